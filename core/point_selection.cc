@@ -1,4 +1,5 @@
 #include "core/point_selection.h"
+#include "core/run_error.h"
 
 #include <cmath>
 

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+#include "core/console.h"
 #include "core/point_source.h"
+#include "core/run_error.h"
 #include "core/track_image.h"
 
 namespace tracks {

@@ -1,3 +1,4 @@
+#include "core/console.h"
 #include "core/point_selection.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_error.h"
 #include "tests/memory_stream.h"
 
 namespace tracks {

@@ -3,8 +3,6 @@
 #define TRACKS_CORE_POINT_SOURCE_H_
 
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
 #include "core/input_stream.h"
 
@@ -23,29 +21,6 @@ inline void clear_name(TrackPoint& point) {
   point.name[0] = '\0';
   point.name[159] = '\0';
 }
-
-// A condition that ends the run.  Whoever meets it throws; the run catches it
-// in one place, prints the message, closes what is open and ends with the
-// status.
-class RunError : public std::runtime_error {
- public:
-  RunError(int status, const std::string& message)
-      : std::runtime_error(message), status_(status) {}
-  int status() const { return status_; }
-
- private:
-  int status_;
-};
-
-// Messages on standard output.  Tests hand in any stream to capture them.
-class Console {
- public:
-  explicit Console(std::FILE* out) : out_(out) {}
-  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
- private:
-  std::FILE* out_;
-};
 
 class PointSource {
  public:

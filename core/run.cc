@@ -1,12 +1,13 @@
 #include "core/run.h"
 
-#include <cstdarg>
 #include <memory>
 
 #include "core/command_line.h"
+#include "core/console.h"
 #include "core/input_stream.h"
 #include "core/open_file.h"
 #include "core/point_selection.h"
+#include "core/run_error.h"
 #include "core/track_image.h"
 
 #ifdef _WIN32
@@ -15,13 +16,6 @@
 #endif
 
 namespace tracks {
-
-void Console::print(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(out_, format, args);
-  va_end(args);
-}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "core/run.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/programs.h"

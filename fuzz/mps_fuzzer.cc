@@ -1,6 +1,8 @@
 // Fuzzes the .mps point source: any bytes either fail the header check with
 // status 2, or give the same points in both passes, all within -180..180,
 // and every walk ends.
+#include "core/console.h"
+#include "core/run_error.h"
 #include "fuzz/fuzz_support.h"
 #include "mps/mps_source.h"
 

@@ -1,5 +1,6 @@
 // Fuzzes the .plt point source: any bytes either fail the header check with
 // status 2, or give the same points in both passes, all within range.
+#include "core/run_error.h"
 #include "fuzz/fuzz_support.h"
 #include "plt/plt_source.h"
 

@@ -1,6 +1,7 @@
 // Keswin: MapSource record file (.mps) to Navitel Tracks.bin.
 #include <cstdio>
 
+#include "core/console.h"
 #include "core/run.h"
 #include "mps/mps_source.h"
 

@@ -1,3 +1,4 @@
+#include "core/run_error.h"
 #include "mps/mps_source.h"
 
 #include <cstring>

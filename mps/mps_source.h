@@ -35,9 +35,11 @@
 
 #include <cstdint>
 
+#include "core/console.h"
 #include "core/input_stream.h"
 #include "core/point_source.h"
 #include "core/run.h"
+#include "core/run_error.h"
 
 namespace tracks {
 

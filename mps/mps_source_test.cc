@@ -1,3 +1,5 @@
+#include "core/console.h"
+#include "core/run_error.h"
 #include "mps/mps_source.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core/run_error.h"
 #include "plt/plt_source.h"
 
 #include <cstring>

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/console.h"
 #include "core/point_source.h"
 #include "core/run.h"
 
