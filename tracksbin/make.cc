@@ -18,7 +18,7 @@ namespace tracks {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...\n";
+    "usage: tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...";
 
 constexpr const char* kHelp =
     "Puts the tracks of any number of files into one Tracks.bin image.\n"
@@ -122,7 +122,7 @@ class MakeRun {
     try {
       MakeOptions options = parse_options(args);
       if (options.help) {
-        out_.print("%s\n%s", kUsage, kHelp);
+        out_.print("%s\n\n%s", kUsage, kHelp);
         return 0;
       }
       make(options);

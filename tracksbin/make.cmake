@@ -5,7 +5,7 @@ target_include_directories(tracksbin_make PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tracksbin_make PUBLIC tracks_core)
 
 if(TRACKS_BUILD_TESTS)
-  add_executable(tracksbin_make_tests simplify_test.cc)
+  add_executable(tracksbin_make_tests make_test.cc simplify_test.cc)
   target_link_libraries(tracksbin_make_tests PRIVATE tracksbin_make
                         GTest::gtest_main)
   gtest_discover_tests(tracksbin_make_tests)

@@ -54,13 +54,8 @@ void TrackCollection::store(const std::vector<bool>& keep,
     bool starts_track = next_track < starts_.size() && starts_[next_track] == i;
     if (starts_track) ++next_track;
     if (!keep[i]) continue;
-    auto longitude_field =
-        static_cast<std::uint32_t>(coordinate_code(points_[i].longitude));
-    auto latitude_word =
-        static_cast<std::uint32_t>(coordinate_code(points_[i].latitude)) &
-        0x7FFFFFFFu;
-    if (starts_track) latitude_word |= 0x80000000u;
-    image.set_slot(slot++, longitude_field, latitude_word);
+    image.store_point(slot++, points_[i].latitude, points_[i].longitude,
+                      starts_track);
   }
   image.set_point_count(slot);
 }

@@ -35,10 +35,6 @@ std::string text_of(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-std::uint32_t get32(const unsigned char* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 // An image as this program and the converters write it: a point count
 // within the slots, a zero reserved word, and nothing past the last point.
 bool holds_track_image(const std::string& name) {
@@ -48,11 +44,13 @@ bool holds_track_image(const std::string& name) {
   std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
   std::fclose(file);
   if (n != TrackImage::kSize) return false;
-  const unsigned char* bytes = buffer.data();
-  std::uint32_t count = get32(bytes);
-  if (count > TrackImage::kSlots || get32(bytes + 4) != 0) return false;
+  TrackImageView image(buffer.data());
+  std::int32_t count = image.point_count();
+  if (count < 0 || count > TrackImage::kSlots || image.reserved() != 0) {
+    return false;
+  }
   for (std::size_t i = 8 + 8 * static_cast<std::size_t>(count); i < n; ++i) {
-    if (bytes[i] != 0) return false;
+    if (buffer[i] != 0) return false;
   }
   return true;
 }
