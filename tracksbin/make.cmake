@@ -2,7 +2,7 @@
 add_library(tracksbin_make STATIC make.cc make_readers.cc merge.cc
   output_file.cc simplify.cc)
 target_include_directories(tracksbin_make PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(tracksbin_make PUBLIC tracks_core)
+target_link_libraries(tracksbin_make PUBLIC tracks_core tracksbin_readers)
 
 if(TRACKS_BUILD_TESTS)
   add_executable(tracksbin_make_tests make_test.cc simplify_test.cc)
