@@ -329,8 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--force", "-o", "@a.plt", "@a.plt"}, 4,
                     "@a.plt: is the input file @a.plt; it is not replaced"},
         RefusalCase{"folder_missing", "", {"-o", "@no/such/T.bin", "@a.plt"}, 3,
-                    "@no/such/T.bin: cannot create a file there: No such file "
-                    "or directory"},
+                    "@no/such/T.bin: cannot be written (No such file or "
+                    "directory)"},
         RefusalCase{"output_is_folder", "", {"-o", "@", "@a.plt"}, 3,
                     "@: is a folder; name the image file after -o"}));
 
