@@ -213,7 +213,8 @@ void MakeRun::read_inputs(const MakeOptions& options,
     } catch (const TrackFileError& error) {
       throw RunError(status::kBadInput, name + ": " + error.what());
     } catch (const std::bad_alloc&) {
-      throw RunError(status::kBadInput, name + ": too large to hold in memory");
+      throw RunError(status::kBadInput,
+                     name + ": too large to hold in memory");
     } catch (const std::length_error& error) {
       throw RunError(status::kBadInput, name + ": " + error.what());
     }
@@ -224,18 +225,22 @@ void MakeRun::read_inputs(const MakeOptions& options,
                        count_of(added.tracks, "track") + ", " +
                        count_of(added.points, "point");
     if (file.routes_left_out > 0) {
-      line += "; " + count_of(file.routes_left_out, "route") +
-              " left out (--routes takes them)";
-      routes_left_out += file.routes_left_out;
+      line += "; " + count_of(file.routes_left_out, "route") + " left out";
+      if (!options.routes) {
+        line += " (--routes takes GPX and KML routes)";
+        routes_left_out += file.routes_left_out;
+      }
     }
     out_.print("%s\n", line.c_str());
   }
   if (collection.point_count() == 0) {
     if (routes_left_out > 0) {
-      throw RunError(status::kNothingToStore, "nothing to store: the files hold routes but no "
-                        "tracks; --routes takes routes as tracks");
+      throw RunError(status::kNothingToStore,
+                     "nothing to store: the files hold routes but no tracks; "
+                     "--routes takes GPX and KML routes as tracks");
     }
-    throw RunError(status::kNothingToStore, "nothing to store: the files hold no track points");
+    throw RunError(status::kNothingToStore,
+                   "nothing to store: the files hold no track points");
   }
 }
 
@@ -246,11 +251,12 @@ void MakeRun::make(const MakeOptions& options) {
 
   std::uint64_t needed = end_points_needed(collection.runs());
   if (needed > kMaxStoredPoints) {
-    throw RunError(status::kTooManyTracks, count_of(collection.track_count(), "track") + " need " +
-                          std::to_string(needed) +
-                          " points for their first and last points, more "
-                          "than the " + std::to_string(kMaxStoredPoints) +
-                          " an image holds");
+    throw RunError(status::kTooManyTracks,
+                   count_of(collection.track_count(), "track") + " need " +
+                       std::to_string(needed) +
+                       " points for their first and last points, more than "
+                       "the " + std::to_string(kMaxStoredPoints) +
+                       " an image holds");
   }
   Thinning thinning = thin_tracks(collection.runs(), kMaxStoredPoints);
   TrackImage image;
