@@ -43,7 +43,7 @@ class GpxHandler : public XmlHandler {
     }
   }
 
-  void end_element(const XmlName& name) override {
+  void end_element() override {
     int depth = depth_--;
     if (depth == segment_depth_) {
       close_track();
@@ -55,7 +55,6 @@ class GpxHandler : public XmlHandler {
       close_track();
       route_depth_ = 0;
     }
-    (void)name;
   }
 
   // Ends the parse's open track, e.g. when the file breaks off.
@@ -72,12 +71,10 @@ class GpxHandler : public XmlHandler {
     bool has_longitude = false;
     GeoPoint point{};
     for (const char** a = attributes; a[0] != nullptr; a += 2) {
-      const char* value = a[1];
-      const char* value_end = value + std::strlen(value);
       if (std::strcmp(a[0], "lat") == 0) {
-        has_latitude = field_number(value, value_end, point.latitude);
+        has_latitude = text_number(a[1], point.latitude);
       } else if (std::strcmp(a[0], "lon") == 0) {
-        has_longitude = field_number(value, value_end, point.longitude);
+        has_longitude = text_number(a[1], point.longitude);
       }
     }
     if (!has_latitude || !has_longitude || !on_globe(point)) return;

@@ -79,7 +79,7 @@ class KmlHandler : public XmlHandler {
     }
   }
 
-  void end_element(const XmlName& /*name*/) override {
+  void end_element() override {
     int depth = depth_--;
     if (text_ != kNone && depth == line_depth_ + 1) {
       if (text_ == kTuples) {

@@ -41,9 +41,9 @@ struct XmlParser::State {
     state->handler->start_element(split_xml_name(name), attributes);
     state->update_text_handler();
   }
-  static void XMLCALL on_end(void* data, const XML_Char* name) {
+  static void XMLCALL on_end(void* data, const XML_Char* /*name*/) {
     auto* state = static_cast<State*>(data);
-    state->handler->end_element(split_xml_name(name));
+    state->handler->end_element();
     state->update_text_handler();
   }
   static void XMLCALL on_text(void* data, const XML_Char* text, int length) {

@@ -31,7 +31,8 @@ class XmlHandler {
   // `attributes` is expat's list: name, value, name, value, ..., nullptr;
   // attribute names are split like element names (use split_xml_name).
   virtual void start_element(const XmlName& name, const char** attributes) = 0;
-  virtual void end_element(const XmlName& name) = 0;
+  // Elements end in the order they started; the handler keeps the depth.
+  virtual void end_element() = 0;
   // Character data of the element that is open, in pieces of any size.
   // Only called when wants_text() says so at the time of the call.
   virtual void text(const char* data, int length) { (void)data, (void)length; }
