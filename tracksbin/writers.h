@@ -16,6 +16,8 @@ namespace tracks {
 
 // `value` with exactly `decimals` decimals and a full stop.
 std::string fixed_text(double value, int decimals);
+// The same, appended to `text`.
+void append_fixed(std::string& text, double value, int decimals);
 
 // The `info` summary: counts, one line per track, bounding box, total
 // length, then "Warning: ..." lines.  `name` is the file's name.
