@@ -4,7 +4,8 @@
 // Coordinates in GPX and GeoJSON carry 9 decimals.  A code is a whole
 // number of 180 / 2^31 degree (about 8.4e-8), so 9 decimals stay within
 // 0.006 of a unit of the code and convert back to the same code.  Numbers
-// are written with a full stop whatever the locale.
+// are written with a full stop whatever the locale.  Longitudes are written
+// as stored, so a track across the antimeridian jumps by 360 degrees there.
 #ifndef TRACKS_TRACKSBIN_WRITERS_H_
 #define TRACKS_TRACKSBIN_WRITERS_H_
 
