@@ -1,6 +1,10 @@
-// Times the converters against `cat` on the benchmark inputs.
+// Times the programs against `cat` on the benchmark inputs.
 //
 //   bench_measure RUNS WORK_DIR  NAME PROGRAM FILE  [NAME PROGRAM FILE ...]
+//
+// PROGRAM may be PATH:SUBCOMMAND (tracksbin:gpx), which runs `PATH
+// SUBCOMMAND FILE WORK_DIR/out.SUBCOMMAND`, `PATH info FILE` for info, or
+// `PATH make -o WORK_DIR/Tracks.bin FILE` for make.
 //
 // For every case it runs `cat FILE FILE > /dev/null` and `PROGRAM FILE
 // WORK_DIR/Tracks.bin > /dev/null` RUNS times each, alternating, after one
@@ -11,10 +15,6 @@
 // runs).  A converter reads its input twice, so reading the file twice is
 // the floor it is compared with.  A PROGRAM that does not exist is reported
 // as "not built".
-//
-// A PROGRAM with spaces is a command line: its words are the arguments,
-// "{in}" standing for FILE and "{out}" for the output, as in
-// "build/bin/tracksbin make -o {out} {in}".
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -108,42 +108,41 @@ int main(int argc, char** argv) {
   std::printf("peak RSS of `true` on this machine: %.2f MiB\n\n",
               static_cast<double>(idle.max_rss_kib) / 1024.0);
 
-  std::printf("%-9s %-9s %9s %9s %9s %9s %7s %9s\n", "input", "program",
+  std::printf("%-9s %-7s %9s %9s %9s %9s %7s %9s\n", "input", "program",
               "size MiB", "median s", "MiB/s", "2xcat s", "ratio",
               "peak RSS");
   for (int i = 3; i + 2 < argc; i += 3) {
     std::string name = argv[i];
     std::string program = argv[i + 1];
     std::string file = argv[i + 2];
-    std::vector<std::string> convert;
-    if (program.find(' ') == std::string::npos) {
-      convert = {program, file, output};
-    } else {
-      std::size_t at = 0;
-      while (at < program.size()) {
-        std::size_t end = program.find(' ', at);
-        if (end == std::string::npos) end = program.size();
-        std::string word = program.substr(at, end - at);
-        if (word == "{in}") word = file;
-        if (word == "{out}") word = output;
-        if (!word.empty()) convert.push_back(word);
-        at = end + 1;
-      }
-      program = convert[0];
+    std::string subcommand;
+    if (std::size_t colon = program.rfind(':'); colon != std::string::npos) {
+      subcommand = program.substr(colon + 1);
+      program.resize(colon);
     }
     const char* program_name = std::strrchr(program.c_str(), '/');
     program_name = program_name != nullptr ? program_name + 1 : program.c_str();
     struct stat st;
     if (stat(file.c_str(), &st) != 0) {
-      std::printf("%-9s %-9s missing input %s\n", name.c_str(), program_name,
+      std::printf("%-9s %-7s missing input %s\n", name.c_str(), program_name,
                   file.c_str());
       failed = true;
       continue;
     }
     double size_mib = static_cast<double>(st.st_size) / kMiB;
     std::vector<std::string> cat = {"cat", file, file};
+    std::vector<std::string> convert = {program, file, output};
+    if (!subcommand.empty()) {
+      convert = {program, subcommand, file};
+      if (subcommand == "make") {
+        convert = {program, subcommand, "-o", output, file};
+      } else if (subcommand != "info") {
+        convert.push_back(std::string(argv[2]) + "/out." + subcommand);
+      }
+      name += " " + subcommand;
+    }
     if (!is_executable(program)) {
-      std::printf("%-9s %-9s %9.1f   not built\n", name.c_str(), program_name,
+      std::printf("%-9s %-7s %9.1f   not built\n", name.c_str(), program_name,
                   size_mib);
       continue;
     }
@@ -151,7 +150,7 @@ int main(int argc, char** argv) {
     run(cat);  // warm the page cache
     Outcome warm = run(convert);
     if (warm.status != 0) {
-      std::printf("%-9s %-9s %9.1f   failed with status %d\n", name.c_str(),
+      std::printf("%-9s %-7s %9.1f   failed with status %d\n", name.c_str(),
                   program_name, size_mib, warm.status);
       failed = true;
       continue;
@@ -167,7 +166,7 @@ int main(int argc, char** argv) {
     }
     double t = median(times);
     double c = median(cat_times);
-    std::printf("%-9s %-9s %9.1f %9.3f %9.1f %9.3f %7.2f %5.2f MiB\n",
+    std::printf("%-9s %-7s %9.1f %9.3f %9.1f %9.3f %7.2f %5.2f MiB\n",
                 name.c_str(), program_name, size_mib, t, size_mib / t, c,
                 t / c, static_cast<double>(peak) / 1024.0);
     std::fflush(stdout);

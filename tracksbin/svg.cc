@@ -56,13 +56,14 @@ int step_decimals(double step) {
   return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
 }
 
-// "55.75°N", "37.6°E", "0°".
+// "55.75°N", "37.6°E", "0°", "180°".
 std::string degree_label(double value, int decimals, char positive,
                          char negative) {
   std::string text = fixed_text(std::fabs(value), decimals);
   if (text.find_first_not_of("0.") == std::string::npos) {
     return fixed_text(0.0, decimals) + "\xC2\xB0";
   }
+  if (std::fabs(value) == 180.0) return text + "\xC2\xB0";
   return text + "\xC2\xB0" + (value > 0 ? positive : negative);
 }
 
@@ -294,9 +295,12 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
   for (std::size_t t = 0; t < image.tracks.size(); ++t) {
     const TrackSummary& track = image.tracks[t];
     std::string points;
+    points.reserve(16 * static_cast<std::size_t>(track.points));
     for (int i = track.first_slot; i < track.first_slot + track.points; ++i) {
       if (i != track.first_slot) points += ' ';
-      points += num(frame.x(longitudes[i])) + "," + num(frame.y(latitudes[i]));
+      append_fixed(points, frame.x(longitudes[i]), 1);
+      points += ',';
+      append_fixed(points, frame.y(latitudes[i]), 1);
     }
     const char* colour = kColours[t % kColourCount];
     svg += "<polyline points=\"" + points +

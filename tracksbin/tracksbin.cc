@@ -34,7 +34,9 @@ int run_geojson(const std::vector<std::string>& args, std::FILE* out,
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
             std::FILE* err);
 
-// Every subcommand, in the order --help lists them.
+// Every subcommand, in the order --help lists them.  A new subcommand is
+// one entry here, with its run function declared in a header of its own
+// (tracksbin/make.h for `make`).
 const Subcommand kSubcommands[] = {
     {"make", "[-o OUT] [-d METRES] [--routes] [--force] FILE...",
      "one Tracks.bin from .plt, .mps, GPX and KML files", run_make},
