@@ -38,7 +38,7 @@ int run_svg(const std::vector<std::string>& args, std::FILE* out,
 // one entry here, with its run function declared in a header of its own
 // (tracksbin/make.h for `make`).
 const Subcommand kSubcommands[] = {
-    {"make", "[-o OUT] [-d METRES] [--routes] [--force] FILE...",
+    {"make", "[OPTIONS] FILE...",
      "one Tracks.bin from .plt, .mps, GPX and KML files", run_make},
     {"info", "FILE", "points, tracks, lengths and warnings", run_info},
     {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx},
