@@ -32,7 +32,7 @@ constexpr const char* kHelp =
     "              file is replaced only if it is itself an image\n"
     "  -d METRES   start a new track where two points lie farther apart\n"
     "              (default 1000; 0 keeps tracks whole)\n"
-    "  --routes    take GPX and KML routes as tracks too\n"
+    "  --routes    take GPX routes as tracks too\n"
     "  --force     replace OUT even if it is not an image\n"
     "  --          what follows are file names\n";
 
@@ -227,7 +227,7 @@ void MakeRun::read_inputs(const MakeOptions& options,
     if (file.routes_left_out > 0) {
       line += "; " + count_of(file.routes_left_out, "route") + " left out";
       if (!options.routes) {
-        line += " (--routes takes GPX and KML routes)";
+        line += " (--routes takes GPX routes)";
         routes_left_out += file.routes_left_out;
       }
     }
@@ -237,7 +237,7 @@ void MakeRun::read_inputs(const MakeOptions& options,
     if (routes_left_out > 0) {
       throw RunError(status::kNothingToStore,
                      "nothing to store: the files hold routes but no tracks; "
-                     "--routes takes GPX and KML routes as tracks");
+                     "--routes takes GPX routes as tracks");
     }
     throw RunError(status::kNothingToStore,
                    "nothing to store: the files hold no track points");

@@ -383,11 +383,11 @@ TEST(Make, NothingToStoreSaysWhy) {
   MakeResult routes = make(files, {"-o", dir / "T.bin", dir / "r.gpx", dir / "e.gpx"});
   EXPECT_EQ(5, routes.status);
   EXPECT_EQ(dir / "r.gpx: GPX, 0 tracks, 0 points; 1 route left out "
-                  "(--routes takes GPX and KML routes)\n" +
+                  "(--routes takes GPX routes)\n" +
                 dir / "e.gpx: GPX, 0 tracks, 0 points\n",
             routes.out);
   EXPECT_EQ("tracksbin make: nothing to store: the files hold routes but no "
-            "tracks; --routes takes GPX and KML routes as tracks\n",
+            "tracks; --routes takes GPX routes as tracks\n",
             routes.err);
   MakeResult empty = make(files, {"-o", dir / "T.bin", dir / "e.gpx"});
   EXPECT_EQ(5, empty.status);
