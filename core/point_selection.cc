@@ -89,7 +89,9 @@ void PointSelection::store_point(const TrackPoint& point, int slot) {
 void PointSelection::select_points(InputStream& input, PointSource& source,
                                    bool report_count) {
   std::int64_t start = source.start_position(input);
-  if (start < 0) throw RunError(11, "Input file ftell error!\n");
+  if (start < 0) {
+    throw RunError(kExitNoStartPosition, "Input file ftell error!\n");
+  }
 
   std::int64_t n = 0;
   while (source.skip_point(input) == 0) ++n;
@@ -97,7 +99,7 @@ void PointSelection::select_points(InputStream& input, PointSource& source,
   if (report_count) {
     console_.print("Number of input points: %lld \n", static_cast<long long>(n));
   }
-  if (n < 2) throw RunError(12, "Too short input file!\n");
+  if (n < 2) throw RunError(kExitTooFewPoints, "Too short input file!\n");
 
   track_start_pending_ = true;
   previous_latitude_ = 0.0;
@@ -110,7 +112,9 @@ void PointSelection::select_points(InputStream& input, PointSource& source,
     skip = (excess + (kMaxStoredPoints - 2)) / (kMaxStoredPoints - 1);
   }
 
-  if (!input.seek(start)) throw RunError(13, "Input file fseek error!\n");
+  if (!input.seek(start)) {
+    throw RunError(kExitConvertingPass, "Input file fseek error!\n");
+  }
   source.restart(start);
 
   TrackPoint point;
@@ -122,7 +126,7 @@ void PointSelection::select_points(InputStream& input, PointSource& source,
       std::snprintf(message, sizeof message,
                     "Input file read error (%d)!\nnum=%lld\n", result,
                     static_cast<long long>(remaining));
-      throw RunError(13, message);
+      throw RunError(kExitConvertingPass, message);
     }
     --remaining;
     detect_break(point);

@@ -42,7 +42,8 @@ class PointSelection {
 
   // Runs both passes over `input`, which check_header has left at the first
   // point.  Prints the point count after the counting pass when
-  // `report_count` is set.  Throws RunError with status 11, 12 or 13.
+  // `report_count` is set.  Throws RunError with
+  // kExitNoStartPosition, kExitTooFewPoints or kExitConvertingPass.
   void select_points(InputStream& input, PointSource& source,
                      bool report_count);
 

@@ -36,13 +36,15 @@ double semicircles_to_degrees(std::int32_t value) {
 
 void MpsSource::check_header(InputStream& input) {
   if (input.read(scratch_, sizeof kHeader) < sizeof kHeader) {
-    throw RunError(2, "Input file read error!\n");
+    throw RunError(kExitOpenOrFormat, "Input file read error!\n");
   }
   if (std::memcmp(scratch_, kHeader, sizeof kHeader) != 0) {
-    throw RunError(2, "Incorrect file format!\n");
+    throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
   }
   std::int64_t position = input.tell();
-  if (position < 0) throw RunError(2, "Input file tell error!\n");
+  if (position < 0) {
+    throw RunError(kExitOpenOrFormat, "Input file tell error!\n");
+  }
   first_record_position_ = position;
   next_record_position_ = position;
 }

@@ -60,8 +60,8 @@ class MpsSource : public PointSource {
   explicit MpsSource(Console& console) : console_(console) {}
 
   // The header, and the position of the first record.  Throws RunError
-  // (status 2) when the header is short, wrong, or the position cannot be
-  // had (a pipe).
+  // (kExitOpenOrFormat) when the header is short, wrong, or the position
+  // cannot be had (a pipe).
   void check_header(InputStream& input) override;
 
   // The next point of the track records: 0, or -1 at the end of the input or

@@ -85,15 +85,17 @@ int read_text_line(InputStream& input, char* buffer, int limit) {
 
 void PltSource::check_header(InputStream& input) {
   int length = read_text_line(input, line_buffer_, kPltLineLimit);
-  if (length < 0) throw RunError(2, "Input file read error!\n");
+  if (length < 0) {
+    throw RunError(kExitOpenOrFormat, "Input file read error!\n");
+  }
   if (static_cast<std::size_t>(length) < kHeaderTagLength ||
       std::memcmp(line_buffer_, kHeaderTag, kHeaderTagLength) != 0) {
-    throw RunError(2, "Incorrect file format!\n");
+    throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
   }
   // Datum, reserved line, track settings and point count: not needed.
   for (int i = 0; i < 5; ++i) {
     if (read_text_line(input, line_buffer_, kPltLineLimit) < 0) {
-      throw RunError(2, "Input file read error!\n");
+      throw RunError(kExitOpenOrFormat, "Input file read error!\n");
     }
   }
 }
