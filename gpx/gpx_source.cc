@@ -144,14 +144,15 @@ const char* number_start(const char* text, const char* limit) {
   return nullptr;
 }
 
-// The number after the first `word` of a point tag's text: 0 and where it
-// starts, or 1 (no such word) or 2 (no number after it).
-int coordinate_after(const char* text, const char* limit, const char* word,
-                     const char** number) {
+// The number after the first `word` of a point tag's text: kPoint and where
+// it starts, or kNoWord or kNoNumber.
+GpxSource::TagResult coordinate_after(const char* text, const char* limit,
+                                      const char* word, const char** number) {
   const char* found = find_word(text, limit, word);
-  if (found == nullptr) return 1;
+  if (found == nullptr) return GpxSource::TagResult::kNoWord;
   *number = number_start(found, limit);
-  return *number == nullptr ? 2 : 0;
+  return *number == nullptr ? GpxSource::TagResult::kNoNumber
+                            : GpxSource::TagResult::kPoint;
 }
 
 }  // namespace
@@ -296,31 +297,43 @@ bool GpxSource::next_point_tag(InputStream& input, Tag& tag) {
   }
 }
 
-int GpxSource::parse_point(InputStream& input, TrackPoint& point) {
+GpxSource::TagResult GpxSource::parse_point(InputStream& input,
+                                            TrackPoint& point) {
   // Tags that are no point tags are passed over here, without a result.
   Tag tag;
-  if (!next_point_tag(input, tag)) return -1;
+  if (!next_point_tag(input, tag)) return TagResult::kEnd;
 
   clear_name(point);
   const char* number;
-  int result = coordinate_after(tag.text, tag.limit, "lat", &number);
-  if (result != 0) return result;
+  TagResult result = coordinate_after(tag.text, tag.limit, "lat", &number);
+  if (result != TagResult::kPoint) return result;
   point.latitude = decimal_value(number, tag.limit, nullptr);
   // Written so that a value that is not a number fails as well.
-  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) return 3;
+  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) {
+    return TagResult::kOutOfRange;
+  }
   result = coordinate_after(tag.text, tag.limit, "lon", &number);
-  if (result != 0) return result;
+  if (result != TagResult::kPoint) return result;
   point.longitude = decimal_value(number, tag.limit, nullptr);
-  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) return 3;
-  return 0;
+  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) {
+    return TagResult::kOutOfRange;
+  }
+  return TagResult::kPoint;
 }
 
 int GpxSource::read_point(InputStream& input, TrackPoint& point) {
-  int result;
-  do {
-    result = parse_point(input, point);
-  } while (result > 0);
-  return result;
+  for (;;) {
+    switch (parse_point(input, point)) {
+      case TagResult::kPoint:
+        return 0;
+      case TagResult::kEnd:
+        return -1;
+      case TagResult::kNoWord:
+      case TagResult::kNoNumber:
+      case TagResult::kOutOfRange:
+        break;  // no point: the next point tag
+    }
+  }
 }
 
 int GpxSource::skip_point(InputStream& input) {
@@ -330,9 +343,11 @@ int GpxSource::skip_point(InputStream& input) {
   while (next_point_tag(input, tag)) {
     const char* latitude;
     const char* longitude;
-    if (coordinate_after(tag.text, tag.limit, "lat", &latitude) == 0 &&
+    if (coordinate_after(tag.text, tag.limit, "lat", &latitude) ==
+            TagResult::kPoint &&
         decimal_within(latitude, tag.limit, 100) &&
-        coordinate_after(tag.text, tag.limit, "lon", &longitude) == 0 &&
+        coordinate_after(tag.text, tag.limit, "lon", &longitude) ==
+            TagResult::kPoint &&
         decimal_within(longitude, tag.limit, 370)) {
       return 0;
     }

@@ -62,10 +62,16 @@ class GpxSource : public PointSource {
   int read_point(InputStream& input, TrackPoint& point) override;
   int skip_point(InputStream& input) override;
 
-  // Reads tags up to the next point tag and classifies it: 0 a point was
-  // placed, 1 no "lat" or no "lon", 2 no digit or minus sign after one of
-  // them, 3 a coordinate out of range, -1 end of the input.
-  int parse_point(InputStream& input, TrackPoint& point);
+  // What the next point tag holds.
+  enum class TagResult {
+    kPoint,       // a point was placed
+    kNoWord,      // no "lat" or no "lon"
+    kNoNumber,    // no digit or minus sign after one of them
+    kOutOfRange,  // a coordinate out of range
+    kEnd,         // no further point tag: the end of the input
+  };
+  // Reads tags up to the next point tag and classifies it.
+  TagResult parse_point(InputStream& input, TrackPoint& point);
 
  private:
   // A point tag's searched text, [text, limit): its kept characters up to

@@ -155,10 +155,12 @@ TEST(ReadTagTest, APipeReadsLikeAFile) {
 
 // ---- parse_point ----
 
+using Result = GpxSource::TagResult;
+
 struct PointCase {
   const char* name;
   std::string bytes;  // the file, from its start
-  int result;
+  Result result;
   double latitude;
   double longitude;
 };
@@ -175,7 +177,7 @@ TEST_P(ParsePointTest, Classifies) {
   point.name[0] = 'x';
   point.name[159] = 'x';
   ASSERT_EQ(c.result, source.parse_point(*in, point)) << c.name;
-  if (c.result != 0) return;
+  if (c.result != Result::kPoint) return;
   EXPECT_EQ(c.latitude, point.latitude) << c.name;
   EXPECT_EQ(c.longitude, point.longitude) << c.name;
   EXPECT_EQ('\0', point.name[0]);
@@ -204,102 +206,113 @@ std::string utf16(const std::string& ascii) {
 INSTANTIATE_TEST_SUITE_P(
     Tags, ParsePointTest,
     testing::Values(
-        PointCase{"empty element", "<trkpt lat=\"55.7\" lon=\"37.6\"/>", 0,
-                  55.7, 37.6},
+        PointCase{"empty element", "<trkpt lat=\"55.7\" lon=\"37.6\"/>",
+                  Result::kPoint, 55.7, 37.6},
         PointCase{"start tag with children",
-                  "<trkpt lat=\"55.7\" lon=\"37.6\"><ele>150</ele></trkpt>", 0,
+                  "<trkpt lat=\"55.7\" lon=\"37.6\"><ele>150</ele></trkpt>",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"lon before lat", "<trkpt lon=\"37.6\" lat=\"55.7\">",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"single quotes", "<trkpt lat='55.7' lon='37.6'>",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"no quotes", "<trkpt lat=55.7 lon=37.6>", Result::kPoint,
                   55.7, 37.6},
-        PointCase{"lon before lat", "<trkpt lon=\"37.6\" lat=\"55.7\">", 0,
-                  55.7, 37.6},
-        PointCase{"single quotes", "<trkpt lat='55.7' lon='37.6'>", 0, 55.7,
-                  37.6},
-        PointCase{"no quotes", "<trkpt lat=55.7 lon=37.6>", 0, 55.7, 37.6},
         PointCase{"spread over lines",
-                  "<trkpt\r\n  lat = \"55.7\"\n\tlon =\r\n '37.6'\n>", 0, 55.7,
-                  37.6},
-        PointCase{"negative", "<trkpt lat=\"-33.9\" lon=\"-70.6\">", 0,
-                  -33.9, -70.6},
-        PointCase{"plus sign", "<trkpt lat=\"+55.7\" lon=\"+37.6\">", 0,
-                  55.7, 37.6},
-        PointCase{"exponent", "<trkpt lat=\"5.57e1\" lon=\"3.76E+1\">", 0,
-                  55.7, 37.6},
-        PointCase{"decimal comma", "<trkpt lat=\"55,7\" lon=\"37,6\">", 0,
-                  55.0, 37.0},
+                  "<trkpt\r\n  lat = \"55.7\"\n\tlon =\r\n '37.6'\n>",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"negative", "<trkpt lat=\"-33.9\" lon=\"-70.6\">",
+                  Result::kPoint, -33.9, -70.6},
+        PointCase{"plus sign", "<trkpt lat=\"+55.7\" lon=\"+37.6\">",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"exponent", "<trkpt lat=\"5.57e1\" lon=\"3.76E+1\">",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"decimal comma", "<trkpt lat=\"55,7\" lon=\"37,6\">",
+                  Result::kPoint, 55.0, 37.0},
         PointCase{"second full stop", "<trkpt lat=\"55.7.1\" lon=\"37.6\">",
-                  0, 55.7, 37.6},
+                  Result::kPoint, 55.7, 37.6},
         PointCase{"empty lat takes the next number",
-                  "<trkpt lat=\"\" lon=\"37.6\">", 0, 37.6, 37.6},
-        PointCase{"a lone minus is 0", "<trkpt lat=\"-\" lon=\"37.6\">", 0,
-                  0.0, 37.6},
+                  "<trkpt lat=\"\" lon=\"37.6\">", Result::kPoint, 37.6, 37.6},
+        PointCase{"a lone minus is 0", "<trkpt lat=\"-\" lon=\"37.6\">",
+                  Result::kPoint, 0.0, 37.6},
         PointCase{"lat inside another word",
-                  "<trkpt plateau=\"5\" lat=\"55.7\" lon=\"37.6\">", 0, 5.0,
-                  37.6},
+                  "<trkpt plateau=\"5\" lat=\"55.7\" lon=\"37.6\">",
+                  Result::kPoint, 5.0, 37.6},
         PointCase{"lon inside another word",
-                  "<trkpt lat=\"55.7\" colon=\"9\" lon=\"37.6\">", 0, 55.7,
-                  9.0},
-        PointCase{"namespace prefix", "<gpx:trkpt lat=\"1\" lon=\"2\"/>", 0,
-                  1.0, 2.0},
-        PointCase{"inside a comment",
-                  "<!-- <trkpt lat=\"1\" lon=\"2\"/> -->", 0, 1.0, 2.0},
+                  "<trkpt lat=\"55.7\" colon=\"9\" lon=\"37.6\">",
+                  Result::kPoint, 55.7, 9.0},
+        PointCase{"namespace prefix", "<gpx:trkpt lat=\"1\" lon=\"2\"/>",
+                  Result::kPoint, 1.0, 2.0},
+        PointCase{"inside a comment", "<!-- <trkpt lat=\"1\" lon=\"2\"/> -->",
+                  Result::kPoint, 1.0, 2.0},
         PointCase{"inside CDATA",
-                  "<desc><![CDATA[ <trkpt lat=\"1\" lon=\"2\"> ]]></desc>", 0,
-                  1.0, 2.0},
+                  "<desc><![CDATA[ <trkpt lat=\"1\" lon=\"2\"> ]]></desc>",
+                  Result::kPoint, 1.0, 2.0},
         PointCase{"after other tags",
                   "\xEF\xBB\xBF<?xml version=\"1.0\"?><gpx><wpt lat=\"5\" "
                   "lon=\"6\"/><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/>",
-                  0, 1.0, 2.0},
+                  Result::kPoint, 1.0, 2.0},
         // Bounds belong to the range.
-        PointCase{"lat 100, lon 370", "<trkpt lat=\"100\" lon=\"370\">", 0,
-                  100.0, 370.0},
+        PointCase{"lat 100, lon 370", "<trkpt lat=\"100\" lon=\"370\">",
+                  Result::kPoint, 100.0, 370.0},
         PointCase{"lat -100, lon -370", "<trkpt lat=\"-100\" lon=\"-370\">",
-                  0, -100.0, -370.0},
-        PointCase{"lat above 100", "<trkpt lat=\"100.000001\" lon=\"0\">", 3,
-                  0, 0},
+                  Result::kPoint, -100.0, -370.0},
+        PointCase{"lat above 100", "<trkpt lat=\"100.000001\" lon=\"0\">",
+                  Result::kOutOfRange, 0, 0},
         PointCase{"lat below -100", "<trkpt lat=\"-100.000001\" lon=\"0\">",
-                  3, 0, 0},
-        PointCase{"lon above 370", "<trkpt lat=\"0\" lon=\"370.000001\">", 3,
-                  0, 0},
+                  Result::kOutOfRange, 0, 0},
+        PointCase{"lon above 370", "<trkpt lat=\"0\" lon=\"370.000001\">",
+                  Result::kOutOfRange, 0, 0},
         PointCase{"lon below -370", "<trkpt lat=\"0\" lon=\"-370.000001\">",
-                  3, 0, 0},
+                  Result::kOutOfRange, 0, 0},
         PointCase{"lat too large for a double",
-                  "<trkpt lat=\"1e400\" lon=\"0\">", 3, 0, 0},
+                  "<trkpt lat=\"1e400\" lon=\"0\">", Result::kOutOfRange, 0, 0},
         PointCase{"lon too large for a double",
-                  "<trkpt lat=\"0\" lon=\"-1e400\">", 3, 0, 0},
-        PointCase{"no lat", "<trkpt lon=\"37.6\">", 1, 0, 0},
-        PointCase{"no lon", "<trkpt lat=\"55.7\">", 1, 0, 0},
-        PointCase{"upper-case attributes", "<trkpt LAT=\"1\" LON=\"2\">", 1,
-                  0, 0},
-        PointCase{"namespaced end tag", "</gpx:trkpt>", 1, 0, 0},
-        PointCase{"no number after lat", "<trkpt lon=\"37.6\" lat=\"x\">", 2,
-                  0, 0},
-        PointCase{"no number after lon", "<trkpt lat=\"55.7\" lon=\"x\">", 2,
-                  0, 0},
+                  "<trkpt lat=\"0\" lon=\"-1e400\">", Result::kOutOfRange, 0,
+                  0},
+        PointCase{"no lat", "<trkpt lon=\"37.6\">", Result::kNoWord, 0, 0},
+        PointCase{"no lon", "<trkpt lat=\"55.7\">", Result::kNoWord, 0, 0},
+        PointCase{"upper-case attributes", "<trkpt LAT=\"1\" LON=\"2\">",
+                  Result::kNoWord, 0, 0},
+        PointCase{"namespaced end tag", "</gpx:trkpt>", Result::kNoWord, 0, 0},
+        PointCase{"no number after lat", "<trkpt lon=\"37.6\" lat=\"x\">",
+                  Result::kNoNumber, 0, 0},
+        PointCase{"no number after lon", "<trkpt lat=\"55.7\" lon=\"x\">",
+                  Result::kNoNumber, 0, 0},
         PointCase{"> in a value before lon",
-                  "<trkpt lat=\"1\" name=\"a>b\" lon=\"2\">", 1, 0, 0},
-        PointCase{"NUL before lon", std::string("<trkpt lat=1\0 lon=2>", 20),
-                  1, 0, 0},
-        PointCase{"NUL ends the number",
-                  std::string("<trkpt lon=2 lat=1\0" "5>", 21), 0, 1.0, 2.0},
-        PointCase{"text 997 long", padded_point(997), 0, 1.0, 25.0},
-        PointCase{"text 998 long", padded_point(998), 0, 1.0, 25.0},
-        PointCase{"number cut at the 998th character", padded_point(999), 0,
-                  1.0, 2.0},
-        PointCase{"lon cut at the 998th character",
-                  "<trkpt lat=1" + std::string(985, ' ') + "lon=2>", 1, 0, 0},
-        // No point tag at all: the end of the input.
-        PointCase{"no tags", "trkpt lat=\"1\" lon=\"2\"", -1, 0, 0},
-        PointCase{"end tag", "</trkpt>", -1, 0, 0},
-        PointCase{"character data",
-                  "<desc>trkpt lat=\"1\" lon=\"2\"</desc>", -1, 0, 0},
-        PointCase{"upper-case tag", "<TRKPT lat=\"1\" lon=\"2\">", -1, 0, 0},
-        PointCase{"waypoints and route points",
-                  "<wpt lat=\"1\" lon=\"2\"/><rtept lat=\"1\" lon=\"2\"/>", -1,
+                  "<trkpt lat=\"1\" name=\"a>b\" lon=\"2\">", Result::kNoWord,
                   0, 0},
+        PointCase{"NUL before lon", std::string("<trkpt lat=1\0 lon=2>", 20),
+                  Result::kNoWord, 0, 0},
+        PointCase{"NUL ends the number",
+                  std::string("<trkpt lon=2 lat=1\0"
+                              "5>",
+                              21),
+                  Result::kPoint, 1.0, 2.0},
+        PointCase{"text 997 long", padded_point(997), Result::kPoint, 1.0,
+                  25.0},
+        PointCase{"text 998 long", padded_point(998), Result::kPoint, 1.0,
+                  25.0},
+        PointCase{"number cut at the 998th character", padded_point(999),
+                  Result::kPoint, 1.0, 2.0},
+        PointCase{"lon cut at the 998th character",
+                  "<trkpt lat=1" + std::string(985, ' ') + "lon=2>",
+                  Result::kNoWord, 0, 0},
+        // No point tag at all: the end of the input.
+        PointCase{"no tags", "trkpt lat=\"1\" lon=\"2\"", Result::kEnd, 0, 0},
+        PointCase{"end tag", "</trkpt>", Result::kEnd, 0, 0},
+        PointCase{"character data", "<desc>trkpt lat=\"1\" lon=\"2\"</desc>",
+                  Result::kEnd, 0, 0},
+        PointCase{"upper-case tag", "<TRKPT lat=\"1\" lon=\"2\">", Result::kEnd,
+                  0, 0},
+        PointCase{"waypoints and route points",
+                  "<wpt lat=\"1\" lon=\"2\"/><rtept lat=\"1\" lon=\"2\"/>",
+                  Result::kEnd, 0, 0},
         PointCase{"NUL before the name",
-                  std::string("<\0trkpt lat=1 lon=2>", 20), -1, 0, 0},
-        PointCase{"cut short", "<trkpt lat=\"1\" lon=\"2\"", -1, 0, 0},
-        PointCase{"UTF-16", utf16("<trkpt lat=\"1\" lon=\"2\"/>"), -1, 0,
-                  0}));
+                  std::string("<\0trkpt lat=1 lon=2>", 20), Result::kEnd, 0, 0},
+        PointCase{"cut short", "<trkpt lat=\"1\" lon=\"2\"", Result::kEnd, 0,
+                  0},
+        PointCase{"UTF-16", utf16("<trkpt lat=\"1\" lon=\"2\"/>"), Result::kEnd,
+                  0, 0}));
 
 // ---- read_point ----
 
@@ -359,10 +372,10 @@ TEST(ReadPointTest, ACutShortFileYieldsThePointsBeforeTheCut) {
 // the conversion of a NUL-terminated text.  What parse_point must give,
 // whether it reads a tag in place, from the window's masks or through its
 // buffer.
-int reference_parse(InputStream& in, TrackPoint& point) {
+Result reference_parse(InputStream& in, TrackPoint& point) {
   char tag[kGpxTagSize];
   do {
-    if (read_tag(in, tag, kGpxTagSize) != 0) return -1;
+    if (read_tag(in, tag, kGpxTagSize) != 0) return Result::kEnd;
   } while (std::strstr(tag, "trkpt") == nullptr ||
            std::strstr(tag, "/trkpt") != nullptr);
   clear_name(point);
@@ -371,21 +384,23 @@ int reference_parse(InputStream& in, TrackPoint& point) {
   const double bounds[] = {100.0, 370.0};
   for (int i = 0; i < 2; ++i) {
     const char* found = std::strstr(tag, words[i]);
-    if (found == nullptr) return 1;
+    if (found == nullptr) return Result::kNoWord;
     const char* number = found + std::strcspn(found, "0123456789-");
-    if (*number == '\0') return 2;
+    if (*number == '\0') return Result::kNoNumber;
     *values[i] = decimal_value(number);
-    if (*values[i] > bounds[i] || !(*values[i] >= -bounds[i])) return 3;
+    if (*values[i] > bounds[i] || !(*values[i] >= -bounds[i])) {
+      return Result::kOutOfRange;
+    }
   }
-  return 0;
+  return Result::kPoint;
 }
 
 int reference_read(InputStream& in, TrackPoint& point) {
-  int result;
-  do {
-    result = reference_parse(in, point);
-  } while (result > 0);
-  return result;
+  for (;;) {
+    Result result = reference_parse(in, point);
+    if (result == Result::kPoint) return 0;
+    if (result == Result::kEnd) return -1;
+  }
 }
 
 constexpr std::size_t kBlock = 64 * 1024;  // the stream's buffer
@@ -528,7 +543,7 @@ TEST_P(InPlaceTest, ParsePointReadsAsTheCopyingReader) {
   TrackPoint expected{};
   int results[4] = {};
   for (int tag = 0;; ++tag) {
-    int result = reference_parse(*reference, expected);
+    Result result = reference_parse(*reference, expected);
     ASSERT_EQ(result, source.parse_point(*in, point)) << "point tag " << tag;
     ASSERT_EQ(reference->tell(), in->tell()) << "point tag " << tag;
     // Bit for bit, also where a rejected tag has changed them.
@@ -536,8 +551,8 @@ TEST_P(InPlaceTest, ParsePointReadsAsTheCopyingReader) {
                              sizeof(double))) << "point tag " << tag;
     ASSERT_EQ(0, std::memcmp(&expected.longitude, &point.longitude,
                              sizeof(double))) << "point tag " << tag;
-    if (result < 0) break;
-    ++results[result];
+    if (result == Result::kEnd) break;
+    ++results[static_cast<int>(result)];
   }
   // Every outcome came up often.
   for (int count : results) EXPECT_GT(count, 30);

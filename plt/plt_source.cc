@@ -134,28 +134,39 @@ const char* first_comma(const char* from, const char* end) {
 
 }  // namespace
 
-int PltSource::parse_point(InputStream& input, TrackPoint& point) {
+PltSource::LineResult PltSource::parse_point(InputStream& input,
+                                             TrackPoint& point) {
   Line line;
-  if (!next_line(input, line)) return -1;
+  if (!next_line(input, line)) return LineResult::kEnd;
   const char* after = nullptr;
   double latitude = decimal_value(line.begin, line.end, &after);
   const char* comma = first_comma(after, line.end);
-  if (comma == nullptr) return 1;
+  if (comma == nullptr) return LineResult::kNoComma;
   clear_name(point);
   point.latitude = latitude;
   // Written so that a value that is not a number fails as well.
-  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) return 3;
+  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) {
+    return LineResult::kOutOfRange;
+  }
   point.longitude = decimal_value(comma + 1, line.end, nullptr);
-  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) return 3;
-  return 0;
+  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) {
+    return LineResult::kOutOfRange;
+  }
+  return LineResult::kPoint;
 }
 
 int PltSource::read_point(InputStream& input, TrackPoint& point) {
-  int result;
-  do {
-    result = parse_point(input, point);
-  } while (result > 0);
-  return result;
+  for (;;) {
+    switch (parse_point(input, point)) {
+      case LineResult::kPoint:
+        return 0;
+      case LineResult::kEnd:
+        return -1;
+      case LineResult::kNoComma:
+      case LineResult::kOutOfRange:
+        break;  // no point: the next line
+    }
+  }
 }
 
 int PltSource::skip_point(InputStream& input) {

@@ -39,9 +39,14 @@ class PltSource : public PointSource {
   int read_point(InputStream& input, TrackPoint& point) override;
   int skip_point(InputStream& input) override;
 
-  // One line: 0 a point was placed, 1 no comma, 3 a coordinate out of
-  // range, -1 end of the input.
-  int parse_point(InputStream& input, TrackPoint& point);
+  // What one line holds.
+  enum class LineResult {
+    kPoint,       // a point was placed
+    kNoComma,     // no comma among the kept characters
+    kOutOfRange,  // a coordinate out of range
+    kEnd,         // the input ended before a complete line
+  };
+  LineResult parse_point(InputStream& input, TrackPoint& point);
 
  private:
   // A line's kept text, [begin, end): in the stream's buffer where the
