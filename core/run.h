@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "core/point_source.h"
+#include "core/program_info.h"
 
 namespace tracks {
-
-// What tells the three programs apart, apart from their point source.
-struct ProgramInfo {
-  const char* banner;      // first line of the usage text
-  const char* notice;      // second line: what the program is for
-  const char* usage_line;  // last line of the usage text
-  bool report_point_count; // print the count after the counting pass
-};
 
 // Runs one conversion and returns the exit status.  Messages go to `out`.
 int run_converter(const ProgramInfo& program, PointSource& source,

@@ -157,14 +157,6 @@ GpxSource::TagResult coordinate_after(const char* text, const char* limit,
 
 }  // namespace
 
-const ProgramInfo kRalderProgram = {
-    "Navitel .gpx track to Navitel Traks.bin file converter V1.20 \n",
-    "Converts the track points of a GPX file (.gpx) into a Navitel "
-    "Tracks.bin file.\n",
-    "Ralder InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
-    true,
-};
-
 int read_tag(InputStream& input, char* buffer, int size) {
   buffer[0] = '\0';
   buffer[size - 1] = '\0';

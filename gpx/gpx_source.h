@@ -37,7 +37,6 @@
 
 #include "core/input_stream.h"
 #include "core/point_source.h"
-#include "core/run.h"
 
 namespace tracks {
 
@@ -51,9 +50,6 @@ inline constexpr int kGpxTagSize = 1000;
 // a tag before its '>' and before size - 2 characters were kept.  A read
 // error counts as the end of the input.
 int read_tag(InputStream& input, char* buffer, int size);
-
-// Ralder's texts: banner, notice and usage line; it reports the count.
-extern const ProgramInfo kRalderProgram;
 
 class GpxSource : public PointSource {
  public:

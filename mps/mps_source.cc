@@ -5,14 +5,6 @@
 
 namespace tracks {
 
-const ProgramInfo kKeswinProgram = {
-    "Navitel .mps track to Navitel Traks.bin file converter V1.20 \n",
-    "Converts the tracks of a MapSource file (.mps) into a Navitel "
-    "Tracks.bin file.\n",
-    "Keswin InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
-    false,
-};
-
 namespace {
 
 constexpr unsigned char kHeader[6] = {'M', 's', 'R', 'c', 'd', '\0'};

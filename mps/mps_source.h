@@ -38,7 +38,6 @@
 #include "core/console.h"
 #include "core/input_stream.h"
 #include "core/point_source.h"
-#include "core/run.h"
 #include "core/run_error.h"
 
 namespace tracks {
@@ -48,9 +47,6 @@ double semicircles_to_degrees(std::int32_t value);
 
 // The longest track name that is read; a longer one spoils the record.
 inline constexpr int kMpsNameLimit = 150;
-
-// Keswin's texts: banner, notice and usage line.
-extern const ProgramInfo kKeswinProgram;
 
 class MpsSource : public PointSource {
  public:

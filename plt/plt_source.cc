@@ -16,17 +16,6 @@ inline bool is_line_end(unsigned char c) {
   return c == '\n' || c == '\r' || c == '\0';
 }
 
-}  // namespace
-
-const ProgramInfo kTarrowProgram = {
-    "OziExplorer .plt to Navitel Traks.bin file converter V1.20 \n",
-    "Converts an OziExplorer track (.plt) into a Navitel Tracks.bin file.\n",
-    "Tarrow InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
-    false,
-};
-
-namespace {
-
 // Passes over line ends left over from earlier lines, and blank lines.
 // False when the input ends first.
 bool skip_line_ends(InputStream& input) {
