@@ -188,6 +188,33 @@ TEST(DecimalTest, ALimitEndsTheTextLikeANul) {
   EXPECT_EQ(text + 3, end);
 }
 
+// '/' and ':' stand next to the digits in ASCII, so they are where the
+// eight-byte digit test would go wrong first.  Neither continues a number,
+// in the integer digits or in the fraction, wherever it falls in a word.
+TEST(DecimalTest, TheBytesBesideTheDigitsEndTheDigits) {
+  for (char next : {'/', ':'}) {
+    for (int k = 1; k <= 17; ++k) {
+      std::string digits;
+      for (int i = 0; i < k; ++i) digits += static_cast<char>('1' + i % 9);
+      for (const std::string& number : {digits, "0." + digits}) {
+        std::string text = number + next + "750000,37.62";
+        const char* limit = text.data() + text.size();
+        double expected = 0.0;
+        std::from_chars(number.data(), number.data() + number.size(),
+                        expected);
+        const char* end = nullptr;
+        double value = decimal_value(text.data(), limit, &end);
+        EXPECT_EQ(expected, value) << text;
+        EXPECT_EQ(number.size(), static_cast<std::size_t>(end - text.data()))
+            << text;
+        decimal_within(text.data(), limit, 100, &end);
+        EXPECT_EQ(number.size(), static_cast<std::size_t>(end - text.data()))
+            << text;
+      }
+    }
+  }
+}
+
 struct WithinCase {
   const char* text;
   int bound;
