@@ -99,18 +99,13 @@ struct Scan {
   long exponent;  // the written exponent, its magnitude capped
 };
 
-// Reads the number's text.  The text ends at its first NUL or, when
-// kBounded, at `limit`, whichever comes first.  Only with kValue are the
-// digits gathered into s.digits.
-template <bool kBounded, bool kValue>
+// Reads the number's text, which ends at its first NUL or at `limit`,
+// whichever comes first.  Only with kValue are the digits gathered into
+// s.digits.
+template <bool kValue>
 Scan scan(const char* text, const char* limit) {
   auto at = [limit](const char* p) -> char {
-    if constexpr (kBounded) {
-      if (p >= limit) return '\0';
-    } else {
-      (void)limit;
-    }
-    return *p;
+    return p < limit ? *p : '\0';
   };
   Scan s{};
   const char* p = text;
@@ -126,15 +121,7 @@ Scan scan(const char* text, const char* limit) {
   while (at(p) == '0') ++p;
   const char* significant = p;
   std::uint64_t digits = 0;
-  if constexpr (kBounded) {
-    p = digit_run<kValue>(p, limit, digits);
-  } else {
-    for (char c; is_digit(c = at(p)); ++p) {
-      if constexpr (kValue) {
-        digits = digits * 10 + static_cast<unsigned>(c - '0');
-      }
-    }
-  }
+  p = digit_run<kValue>(p, limit, digits);
   s.significant_int_digits = p - significant;
   s.any_digit = p != first;
   long kept = s.significant_int_digits;  // significant digits so far
@@ -146,15 +133,7 @@ Scan scan(const char* text, const char* limit) {
       s.leading_fraction_zeros = p - fraction;
     }
     const char* fraction_significant = p;
-    if constexpr (kBounded) {
-      p = digit_run<kValue>(p, limit, digits);
-    } else {
-      for (char c; is_digit(c = at(p)); ++p) {
-        if constexpr (kValue) {
-          digits = digits * 10 + static_cast<unsigned>(c - '0');
-        }
-      }
-    }
+    p = digit_run<kValue>(p, limit, digits);
     kept += p - fraction_significant;
     s.fraction_digits = p - fraction;
     if (p != fraction) s.any_digit = true;
@@ -220,21 +199,15 @@ double value_of(const Scan& s) {
 
 }  // namespace
 
-double decimal_value(const char* text, const char** end) {
-  Scan s = scan<false, true>(text, nullptr);
-  if (end != nullptr) *end = s.end;
-  return value_of(s);
-}
-
 double decimal_value(const char* text, const char* limit, const char** end) {
-  Scan s = scan<true, true>(text, limit);
+  Scan s = scan<true>(text, limit);
   if (end != nullptr) *end = s.end;
   return value_of(s);
 }
 
 bool decimal_within(const char* text, const char* limit, int bound,
                     const char** end) {
-  Scan s = scan<true, false>(text, limit);
+  Scan s = scan<false>(text, limit);
   if (end != nullptr) *end = s.end;
   if (!s.has_exponent) {
     // Without an exponent, k significant integer digits put the magnitude

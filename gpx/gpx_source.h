@@ -66,7 +66,8 @@ class GpxSource : public PointSource {
     kOutOfRange,  // a coordinate out of range
     kEnd,         // no further point tag: the end of the input
   };
-  // Reads tags up to the next point tag and classifies it.
+  // Reads tags up to the next point tag and classifies it: read_point's
+  // step, public for the tests, which check each outcome.
   TagResult parse_point(InputStream& input, TrackPoint& point);
 
  private:

@@ -387,7 +387,7 @@ Result reference_parse(InputStream& in, TrackPoint& point) {
     if (found == nullptr) return Result::kNoWord;
     const char* number = found + std::strcspn(found, "0123456789-");
     if (*number == '\0') return Result::kNoNumber;
-    *values[i] = decimal_value(number);
+    *values[i] = decimal_value(number, number + std::strlen(number), nullptr);
     if (*values[i] > bounds[i] || !(*values[i] >= -bounds[i])) {
       return Result::kOutOfRange;
     }

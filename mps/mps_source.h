@@ -105,6 +105,7 @@ class MpsSource : public PointSource {
   // Reads on in the open track record.
   ReadResult parse_point(InputStream& input, TrackPoint& point);
 
+  // The walk's state, read by the tests only.
   TrackState track_state() const { return track_state_; }
   std::int64_t next_record_position() const { return next_record_position_; }
   std::int32_t points_left() const { return points_left_; }

@@ -42,6 +42,8 @@ class PltSource : public PointSource {
     kOutOfRange,  // a coordinate out of range
     kEnd,         // the input ended before a complete line
   };
+  // read_point's step, one line at a time; public for the tests, which
+  // check each outcome.
   LineResult parse_point(InputStream& input, TrackPoint& point);
 
  private:

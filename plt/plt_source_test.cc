@@ -196,11 +196,11 @@ Result reference_parse(InputStream& in, TrackPoint& point) {
   const char* comma = static_cast<const char*>(
       std::memchr(line, ',', static_cast<std::size_t>(length)));
   if (comma == nullptr) return Result::kNoComma;
-  point.latitude = decimal_value(line);
+  point.latitude = decimal_value(line, line + length, nullptr);
   if (point.latitude > 100.0 || !(point.latitude >= -100.0)) {
     return Result::kOutOfRange;
   }
-  point.longitude = decimal_value(comma + 1);
+  point.longitude = decimal_value(comma + 1, line + length, nullptr);
   if (point.longitude > 370.0 || !(point.longitude >= -370.0)) {
     return Result::kOutOfRange;
   }
