@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/point_reading.h"
+
 namespace tracks {
 namespace {
 
@@ -218,9 +220,7 @@ bool decimal_within(const char* text, const char* limit, int bound,
     if (s.significant_int_digits < bound_digits) return true;
     if (s.significant_int_digits > bound_digits) return false;
   }
-  double value = decimal_value(text, limit, nullptr);
-  double b = bound;
-  return value <= b && value >= -b;
+  return within_bound(decimal_value(text, limit, nullptr), bound);
 }
 
 }  // namespace tracks

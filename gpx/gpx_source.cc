@@ -10,6 +10,7 @@
 
 #include "core/byte_search.h"
 #include "core/decimal.h"
+#include "core/point_reading.h"
 
 namespace tracks {
 namespace {
@@ -300,32 +301,20 @@ GpxSource::TagResult GpxSource::parse_point(InputStream& input,
   TagResult result = coordinate_after(tag.text, tag.limit, "lat", &number);
   if (result != TagResult::kPoint) return result;
   point.latitude = decimal_value(number, tag.limit, nullptr);
-  // Written so that a value that is not a number fails as well.
-  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) {
+  if (!within_bound(point.latitude, kLatitudeBound)) {
     return TagResult::kOutOfRange;
   }
   result = coordinate_after(tag.text, tag.limit, "lon", &number);
   if (result != TagResult::kPoint) return result;
   point.longitude = decimal_value(number, tag.limit, nullptr);
-  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) {
+  if (!within_bound(point.longitude, kLongitudeBound)) {
     return TagResult::kOutOfRange;
   }
   return TagResult::kPoint;
 }
 
 int GpxSource::read_point(InputStream& input, TrackPoint& point) {
-  for (;;) {
-    switch (parse_point(input, point)) {
-      case TagResult::kPoint:
-        return 0;
-      case TagResult::kEnd:
-        return -1;
-      case TagResult::kNoWord:
-      case TagResult::kNoNumber:
-      case TagResult::kOutOfRange:
-        break;  // no point: the next point tag
-    }
-  }
+  return read_first_point([&] { return parse_point(input, point); });
 }
 
 int GpxSource::skip_point(InputStream& input) {
@@ -337,10 +326,10 @@ int GpxSource::skip_point(InputStream& input) {
     const char* longitude;
     if (coordinate_after(tag.text, tag.limit, "lat", &latitude) ==
             TagResult::kPoint &&
-        decimal_within(latitude, tag.limit, 100) &&
+        decimal_within(latitude, tag.limit, kLatitudeBound) &&
         coordinate_after(tag.text, tag.limit, "lon", &longitude) ==
             TagResult::kPoint &&
-        decimal_within(longitude, tag.limit, 370)) {
+        decimal_within(longitude, tag.limit, kLongitudeBound)) {
       return 0;
     }
   }

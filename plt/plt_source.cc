@@ -1,10 +1,11 @@
-#include "core/run_error.h"
 #include "plt/plt_source.h"
 
 #include <cstring>
 
 #include "core/byte_search.h"
 #include "core/decimal.h"
+#include "core/point_reading.h"
+#include "core/run_error.h"
 
 namespace tracks {
 namespace {
@@ -133,29 +134,18 @@ PltSource::LineResult PltSource::parse_point(InputStream& input,
   if (comma == nullptr) return LineResult::kNoComma;
   clear_name(point);
   point.latitude = latitude;
-  // Written so that a value that is not a number fails as well.
-  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) {
+  if (!within_bound(point.latitude, kLatitudeBound)) {
     return LineResult::kOutOfRange;
   }
   point.longitude = decimal_value(comma + 1, line.end, nullptr);
-  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) {
+  if (!within_bound(point.longitude, kLongitudeBound)) {
     return LineResult::kOutOfRange;
   }
   return LineResult::kPoint;
 }
 
 int PltSource::read_point(InputStream& input, TrackPoint& point) {
-  for (;;) {
-    switch (parse_point(input, point)) {
-      case LineResult::kPoint:
-        return 0;
-      case LineResult::kEnd:
-        return -1;
-      case LineResult::kNoComma:
-      case LineResult::kOutOfRange:
-        break;  // no point: the next line
-    }
-  }
+  return read_first_point([&] { return parse_point(input, point); });
 }
 
 int PltSource::skip_point(InputStream& input) {
@@ -164,10 +154,11 @@ int PltSource::skip_point(InputStream& input) {
   Line line;
   while (next_line(input, line)) {
     const char* after = nullptr;
-    bool latitude_within = decimal_within(line.begin, line.end, 100, &after);
+    bool latitude_within =
+        decimal_within(line.begin, line.end, kLatitudeBound, &after);
     const char* comma = first_comma(after, line.end);
     if (comma != nullptr && latitude_within &&
-        decimal_within(comma + 1, line.end, 370, nullptr)) {
+        decimal_within(comma + 1, line.end, kLongitudeBound, nullptr)) {
       return 0;
     }
   }
