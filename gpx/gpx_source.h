@@ -37,19 +37,9 @@
 
 #include "core/input_stream.h"
 #include "core/point_source.h"
+#include "gpx/tag_scanner.h"
 
 namespace tracks {
-
-// The size of the tag buffer; a tag keeps at most kGpxTagSize - 2
-// characters.
-inline constexpr int kGpxTagSize = 1000;
-
-// Reads the next tag's text into `buffer` (`size` characters, at least 2),
-// NUL-terminated, keeping at most size - 2 characters.  Returns 0 when a tag
-// was read, -1 when the input ended before a '<', and -2 when it ended inside
-// a tag before its '>' and before size - 2 characters were kept.  A read
-// error counts as the end of the input.
-int read_tag(InputStream& input, char* buffer, int size);
 
 class GpxSource : public PointSource {
  public:
@@ -71,18 +61,7 @@ class GpxSource : public PointSource {
   TagResult parse_point(InputStream& input, TrackPoint& point);
 
  private:
-  // A point tag's searched text, [text, limit): its kept characters up to
-  // the first NUL.  In the stream's buffer where the whole tag lies in it,
-  // else in tag_buffer_.  Valid until the next read.
-  struct Tag {
-    const char* text;
-    const char* limit;
-  };
-  // Reads tags as read_tag does up to the next point tag; false at the end
-  // of the input.
-  bool next_point_tag(InputStream& input, Tag& tag);
-
-  char tag_buffer_[kGpxTagSize];
+  TagScanner tags_;
 };
 
 }  // namespace tracks
