@@ -59,35 +59,43 @@ const char* find_first_of(const char* p, const char* stop) {
       reinterpret_cast<const unsigned char*>(stop)));
 }
 
+#if defined(__SSE2__)
+// Bit j of the result is set where byte j of the four blocks equals `byte`.
+inline std::uint64_t equal_mask_64(const __m128i (&blocks)[4], char byte) {
+  const __m128i wanted = _mm_set1_epi8(byte);
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(blocks[i], wanted))))
+            << (16 * i);
+  }
+  return mask;
+}
+#endif
+
 // Where each of kBytes stands among the 64 bytes from p: in masks[i], bit j
 // is set when p[j] == kBytes[i].  Fewer bytes are looked at when stop is
 // nearer; the bits past it stay clear.
 template <unsigned char... kBytes>
 void byte_masks_64(const unsigned char* p, const unsigned char* stop,
                    std::uint64_t (&masks)[sizeof...(kBytes)]) {
-  constexpr unsigned char bytes[] = {kBytes...};
-  for (std::uint64_t& mask : masks) mask = 0;
 #if defined(__SSE2__)
   if (stop - p >= 64) {
-    for (int i = 0; i < 4; ++i) {
-      __m128i block =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      for (std::size_t b = 0; b < sizeof...(kBytes); ++b) {
-        __m128i hits =
-            _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(bytes[b])));
-        masks[b] |= static_cast<std::uint64_t>(
-                        static_cast<unsigned>(_mm_movemask_epi8(hits)))
-                    << (16 * i);
-      }
-    }
+    const __m128i blocks[4] = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48))};
+    std::size_t i = 0;
+    ((masks[i++] = equal_mask_64(blocks, static_cast<char>(kBytes))), ...);
     return;
   }
 #endif
+  for (std::uint64_t& mask : masks) mask = 0;
   std::ptrdiff_t n = stop - p < 64 ? stop - p : 64;
   for (std::ptrdiff_t j = 0; j < n; ++j) {
-    for (std::size_t b = 0; b < sizeof...(kBytes); ++b) {
-      if (p[j] == bytes[b]) masks[b] |= std::uint64_t{1} << j;
-    }
+    std::size_t i = 0;
+    ((masks[i++] |= std::uint64_t{p[j] == kBytes} << j), ...);
   }
 }
 

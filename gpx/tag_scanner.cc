@@ -35,20 +35,17 @@ inline void load(Window& w, const unsigned char* p, const unsigned char* stop) {
   w.nul = masks[3];
 }
 
-// Whether a tag's text [text, end) is a point tag: up to its first NUL it
-// holds "trkpt" and not "/trkpt".  Every "trkpt" is found by its 'k';
-// next_k() gives the text's 'k's before its first NUL in order, then
-// nullptr.
-template <typename NextK>
-bool holds_point_tag_name(const char* text, const char* end, NextK next_k) {
-  bool found = false;
-  for (const char* k; (k = next_k()) != nullptr;) {
-    if (k - text >= 2 && end - k >= 3 && std::memcmp(k - 2, "trkpt", 5) == 0) {
-      if (k - text >= 3 && k[-3] == '/') return false;
-      found = true;
-    }
+// What the 'k' at k says of a tag's text [text, end): whether it is the 'k'
+// of "trkpt" (kName), of "/trkpt" (kEndName) or neither.  A point tag's
+// text holds "trkpt", and not "/trkpt", before its first NUL; every
+// "trkpt" is found by its 'k'.
+enum class KSays { kNeither, kName, kEndName };
+
+inline KSays what_k_says(const char* text, const char* k, const char* end) {
+  if (k - text < 2 || end - k < 3 || std::memcmp(k - 2, "trkpt", 5) != 0) {
+    return KSays::kNeither;
   }
-  return found;
+  return k - text >= 3 && k[-3] == '/' ? KSays::kEndName : KSays::kName;
 }
 
 // Whether the tag's text [text, end) is a point tag.  `limit` receives where
@@ -57,15 +54,14 @@ bool holds_point_tag_name(const char* text, const char* end, NextK next_k) {
 // time and their end tags).
 bool is_point_tag(const char* text, const char* end, const char** limit) {
   if (end - text < 5) return false;
+  bool found = false;
   const char* p = text;
-  bool found = holds_point_tag_name(text, end, [&]() -> const char* {
-    if (p == nullptr) return nullptr;
-    p = find_first_of<'k', '\0'>(p, end);
-    if (p == nullptr || *p == '\0') return nullptr;
-    return p++;
-  });
-  // p is the first NUL, or nullptr when there is none; a point tag's
-  // 'k's are all looked at, so then the search has reached it.
+  while ((p = find_first_of<'k', '\0'>(p, end)) != nullptr && *p != '\0') {
+    KSays says = what_k_says(text, p, end);
+    if (says == KSays::kEndName) return false;
+    if (says == KSays::kName) found = true;
+    ++p;
+  }
   *limit = p != nullptr ? p : end;
   return found;
 }
@@ -82,14 +78,15 @@ bool is_point_tag(const Window& w, std::size_t text, std::size_t end,
     ks &= (nuls & -nuls) - 1;
   }
   const char* base = reinterpret_cast<const char*>(w.base);
+  bool found = false;
+  for (; ks != 0; ks &= ks - 1) {
+    KSays says =
+        what_k_says(base + text, base + std::countr_zero(ks), base + end);
+    if (says == KSays::kEndName) return false;
+    if (says == KSays::kName) found = true;
+  }
   *limit = base + end;
-  return holds_point_tag_name(base + text, base + end,
-                              [&]() -> const char* {
-                                if (ks == 0) return nullptr;
-                                const char* k = base + std::countr_zero(ks);
-                                ks &= ks - 1;
-                                return k;
-                              });
+  return found;
 }
 
 }  // namespace
