@@ -1,21 +1,15 @@
 #include "gpx/gpx_source.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/decimal.h"
-#include "core/run.h"
 #include "tests/memory_stream.h"
 
 namespace tracks {
@@ -605,78 +599,6 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"a long tag's rest ends the file", 12,
                      "<" + point_of_length(998) + "lat=3 <trkpt lat=4 lon=5",
                      600}));
-
-// ---- the whole run through the core ----
-
-// A GPX source over a file that loses its last points between the counting
-// pass and the converting pass, as when another program rewrites it.
-class ShrinkingFileSource : public GpxSource {
- public:
-  ShrinkingFileSource(std::string path, std::uintmax_t size)
-      : path_(std::move(path)), size_(size) {}
-  void restart(std::int64_t) override {
-    std::filesystem::resize_file(path_, size_);
-  }
-
- private:
-  std::string path_;
-  std::uintmax_t size_;
-};
-
-const ProgramInfo kProgram = {"banner\n", "notice\n", "usage\n", true};
-
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome run_with(PointSource& source, const std::vector<std::string>& args) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  int status = run_converter(kProgram, source, args, out);
-  std::fclose(out);
-  Outcome outcome{status, std::string(buffer, size)};
-  std::free(buffer);
-  return outcome;
-}
-
-class RunTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("gpx-run-" + std::to_string(getpid())))
-               .string();
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string dir_;
-};
-
-TEST_F(RunTest, PointsLostBeforeTheConvertingPassEndWithStatus13) {
-  const std::string points =
-      "<trkpt lat=\"1\" lon=\"2\"/>\n<trkpt lat=\"1.001\" lon=\"2\"/>\n"
-      "<trkpt lat=\"1.002\" lon=\"2\"/>\n";
-  write("in.gpx", points);
-  write("out.bin", "keep me");
-  ShrinkingFileSource source(dir_ + "/in.gpx", points.find('\n') + 1);
-  Outcome run = run_with(source, {dir_ + "/in.gpx", dir_ + "/out.bin"});
-  EXPECT_EQ(13, run.status);
-  EXPECT_EQ("Input  file: " + dir_ + "/in.gpx \nOutput file: " + dir_ +
-                "/out.bin \nTrack breaking distance: 1000 \n"
-                "Number of input points: 3 \n"
-                "Track 1 start at 1.000000 , 2.000000 \n"
-                "Input file read error (-1)!\nnum=2\n",
-            run.output);
-  EXPECT_EQ("keep me", read("out.bin"));
-}
 
 }  // namespace
 }  // namespace tracks

@@ -508,7 +508,10 @@ TEST(ReadPointTest, RecordsAcrossBufferBlocks) {
 // ---- through the core ----
 
 // A source whose file is cut down between the two passes, as when another
-// program rewrites it while Keswin runs.
+// program rewrites it while Keswin runs.  Elsewhere the tests reach the
+// converting pass's failure with ShortSecondPass (tests/short_second_pass.h);
+// only a real cut makes the .mps source fail inside a track record in that
+// pass, printing its own message before the core's.
 class ShrinkingSource : public MpsSource {
  public:
   ShrinkingSource(Console& console, std::string path, std::uintmax_t size)
