@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/little_endian.h"
+
 namespace {
 
 // splitmix64: small, fast and fully specified.
@@ -162,10 +164,8 @@ class Output {
     write(&b, 1);
   }
   void u32(std::uint32_t v) {
-    unsigned char b[4] = {static_cast<unsigned char>(v),
-                          static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16),
-                          static_cast<unsigned char>(v >> 24)};
+    unsigned char b[4];
+    tracks::store_le32(v, b);
     write(b, 4);
   }
   void u64(std::uint64_t v) {

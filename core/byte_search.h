@@ -1,10 +1,11 @@
-// Finding the first of a few byte values in a buffer: the inner loop of
-// the text readers.  Sixteen bytes at a time where SSE2 is at hand, else
-// eight in a 64-bit word.
+// Finding bytes in a buffer: the inner loops of the text readers.  Sixteen
+// bytes at a time where SSE2 is at hand, else eight in a 64-bit word or one
+// by one.
 #ifndef TRACKS_CORE_BYTE_SEARCH_H_
 #define TRACKS_CORE_BYTE_SEARCH_H_
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -56,6 +57,74 @@ const char* find_first_of(const char* p, const char* stop) {
   return reinterpret_cast<const char*>(find_first_of<kBytes...>(
       reinterpret_cast<const unsigned char*>(p),
       reinterpret_cast<const unsigned char*>(stop)));
+}
+
+#if defined(__SSE2__)
+// Bit j of the result is set where byte j of the four blocks equals `byte`.
+inline std::uint64_t equal_mask_64(const __m128i (&blocks)[4], char byte) {
+  const __m128i wanted = _mm_set1_epi8(byte);
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(blocks[i], wanted))))
+            << (16 * i);
+  }
+  return mask;
+}
+#endif
+
+// Where each of kBytes stands among the 64 bytes from p: in masks[i], bit j
+// is set when p[j] == kBytes[i].  Fewer bytes are looked at when stop is
+// nearer; the bits past it stay clear.
+template <unsigned char... kBytes>
+void byte_masks_64(const unsigned char* p, const unsigned char* stop,
+                   std::uint64_t (&masks)[sizeof...(kBytes)]) {
+#if defined(__SSE2__)
+  if (stop - p >= 64) {
+    const __m128i blocks[4] = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48))};
+    std::size_t i = 0;
+    ((masks[i++] = equal_mask_64(blocks, static_cast<char>(kBytes))), ...);
+    return;
+  }
+#endif
+  for (std::uint64_t& mask : masks) mask = 0;
+  std::ptrdiff_t n = stop - p < 64 ? stop - p : 64;
+  for (std::ptrdiff_t j = 0; j < n; ++j) {
+    std::size_t i = 0;
+    ((masks[i++] |= std::uint64_t{p[j] == kBytes} << j), ...);
+  }
+}
+
+// The first place in [p, limit) where the three bytes of `word` stand in a
+// row, or nullptr.
+inline const char* find_three(const char* p, const char* limit,
+                              const char word[3]) {
+#if defined(__SSE2__)
+  // Sixteen places at a time.
+  const __m128i first = _mm_set1_epi8(word[0]);
+  const __m128i second = _mm_set1_epi8(word[1]);
+  const __m128i third = _mm_set1_epi8(word[2]);
+  auto at = [](const char* q) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  };
+  while (limit - p >= 18) {
+    __m128i hits =
+        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(p), first),
+                                    _mm_cmpeq_epi8(at(p + 1), second)),
+                      _mm_cmpeq_epi8(at(p + 2), third));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return p + std::countr_zero(mask);
+    p += 16;
+  }
+#endif
+  for (; limit - p >= 3; ++p) {
+    if (p[0] == word[0] && p[1] == word[1] && p[2] == word[2]) return p;
+  }
+  return nullptr;
 }
 
 }  // namespace tracks

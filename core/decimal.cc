@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/point_reading.h"
+
 namespace tracks {
 namespace {
 
@@ -23,11 +25,14 @@ constexpr std::uint64_t kTenPowers[] = {1,       10,       100,      1000,
 
 // Passes over a run of decimal digits from p; the text ends at limit or at a
 // NUL.  With kValue the digits are appended to `digits`, which wraps around
-// past 19 digits (the caller counts them).  Eight bytes at a time while they
-// are there: a byte is a digit when neither b - '0' nor b + ('9' ^ 0x7F)
-// reaches the top bit.  Borrows and carries between bytes only disturb
-// bytes above a non-digit, so the lowest flagged byte is the first
-// non-digit.
+// past 19 digits (the caller counts them).
+//
+// Eight bytes at a time while they are there, the first byte in the lowest
+// place of the word.  A byte b is flagged when b - '0' borrows (b is below
+// '0', such as '/') or b + 0x46 reaches 0x80 (b is ':' or above, as
+// 0x80 - 0x46 = ':'); the digits are exactly the bytes flagged by neither.
+// Borrows and carries between bytes only disturb bytes above a non-digit,
+// so the lowest flagged byte is the first non-digit.
 template <bool kValue>
 const char* digit_run(const char* p, const char* limit, std::uint64_t& digits) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -40,9 +45,17 @@ const char* digit_run(const char* p, const char* limit, std::uint64_t& digits) {
       int n = flags == 0 ? 8 : std::countr_zero(flags) / 8;
       if (n == 0) return p;
       if constexpr (kValue) {
-        // The n digits to the top, zeros below them, then pairs, fours and
-        // eights of digits combined in place.
+        // The value of the n digits.  Shifted to the top of the word, zero
+        // bytes below them, they read as an eight-digit number with leading
+        // zeros whose digit Di is byte i (D0 the most significant).
         std::uint64_t v = (w - kZeros) << (8 * (8 - n));
+        // Byte i becomes 10 * Di + Di+1 (at most 99, no carry), so bytes 0,
+        // 2, 4 and 6 hold the two-digit pairs P0..P3.  One multiplication
+        // per two pairs then gathers them in the high half of the word:
+        //   bytes 0 and 4 times 100 + 10^6 * 2^32 give P0 * 10^6 + P2 * 100,
+        //   bytes 2 and 6 times 1 + 10^4 * 2^32 give P1 * 10^4 + P3;
+        // the rest falls below 2^32 without a carry (P0 * 100 + P1 is at
+        // most 9999) or past 2^64.  The high half is then P0 P1 P2 P3.
         v = v * 10 + (v >> 8);
         v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
              (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
@@ -88,18 +101,13 @@ struct Scan {
   long exponent;  // the written exponent, its magnitude capped
 };
 
-// Reads the number's text.  The text ends at its first NUL or, when
-// kBounded, at `limit`, whichever comes first.  Only with kValue are the
-// digits gathered into s.digits.
-template <bool kBounded, bool kValue>
+// Reads the number's text, which ends at its first NUL or at `limit`,
+// whichever comes first.  Only with kValue are the digits gathered into
+// s.digits.
+template <bool kValue>
 Scan scan(const char* text, const char* limit) {
   auto at = [limit](const char* p) -> char {
-    if constexpr (kBounded) {
-      if (p >= limit) return '\0';
-    } else {
-      (void)limit;
-    }
-    return *p;
+    return p < limit ? *p : '\0';
   };
   Scan s{};
   const char* p = text;
@@ -115,15 +123,7 @@ Scan scan(const char* text, const char* limit) {
   while (at(p) == '0') ++p;
   const char* significant = p;
   std::uint64_t digits = 0;
-  if constexpr (kBounded) {
-    p = digit_run<kValue>(p, limit, digits);
-  } else {
-    for (char c; is_digit(c = at(p)); ++p) {
-      if constexpr (kValue) {
-        digits = digits * 10 + static_cast<unsigned>(c - '0');
-      }
-    }
-  }
+  p = digit_run<kValue>(p, limit, digits);
   s.significant_int_digits = p - significant;
   s.any_digit = p != first;
   long kept = s.significant_int_digits;  // significant digits so far
@@ -135,15 +135,7 @@ Scan scan(const char* text, const char* limit) {
       s.leading_fraction_zeros = p - fraction;
     }
     const char* fraction_significant = p;
-    if constexpr (kBounded) {
-      p = digit_run<kValue>(p, limit, digits);
-    } else {
-      for (char c; is_digit(c = at(p)); ++p) {
-        if constexpr (kValue) {
-          digits = digits * 10 + static_cast<unsigned>(c - '0');
-        }
-      }
-    }
+    p = digit_run<kValue>(p, limit, digits);
     kept += p - fraction_significant;
     s.fraction_digits = p - fraction;
     if (p != fraction) s.any_digit = true;
@@ -209,21 +201,15 @@ double value_of(const Scan& s) {
 
 }  // namespace
 
-double decimal_value(const char* text, const char** end) {
-  Scan s = scan<false, true>(text, nullptr);
-  if (end != nullptr) *end = s.end;
-  return value_of(s);
-}
-
 double decimal_value(const char* text, const char* limit, const char** end) {
-  Scan s = scan<true, true>(text, limit);
+  Scan s = scan<true>(text, limit);
   if (end != nullptr) *end = s.end;
   return value_of(s);
 }
 
 bool decimal_within(const char* text, const char* limit, int bound,
                     const char** end) {
-  Scan s = scan<true, false>(text, limit);
+  Scan s = scan<false>(text, limit);
   if (end != nullptr) *end = s.end;
   if (!s.has_exponent) {
     // Without an exponent, k significant integer digits put the magnitude
@@ -234,9 +220,7 @@ bool decimal_within(const char* text, const char* limit, int bound,
     if (s.significant_int_digits < bound_digits) return true;
     if (s.significant_int_digits > bound_digits) return false;
   }
-  double value = decimal_value(text, limit, nullptr);
-  double b = bound;
-  return value <= b && value >= -b;
+  return within_bound(decimal_value(text, limit, nullptr), bound);
 }
 
 }  // namespace tracks

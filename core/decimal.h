@@ -12,13 +12,10 @@
 
 namespace tracks {
 
-// Converts the number at the start of a NUL-terminated text.  When end is
-// given it receives the first character after the number (text itself when
-// no number stands there).
-double decimal_value(const char* text, const char** end = nullptr);
-
-// The same for a text that ends at `limit` or at its first NUL, whichever
-// comes first: for numbers read in place, inside a larger buffer.
+// Converts the number at the start of a text that ends at `limit` or at its
+// first NUL, whichever comes first: the readers convert numbers in place,
+// inside a larger buffer.  When end is given it receives the first
+// character after the number (text itself when no number stands there).
 double decimal_value(const char* text, const char* limit, const char** end);
 
 // Whether the number at the start of the text (ending as above) lies within

@@ -34,23 +34,13 @@ class DecimalTest : public testing::TestWithParam<DecimalCase> {};
 // exact double both matter.
 void expect_reads(const DecimalCase& c) {
   const char* end = nullptr;
-  double value = decimal_value(c.text, &end);
+  double value = decimal_value(c.text, c.text + std::strlen(c.text), &end);
   EXPECT_EQ(0, std::memcmp(&value, &c.value, sizeof value))
       << c.text << " gave " << value;
   EXPECT_EQ(c.consumed, end - c.text) << c.text;
 }
 
-TEST_P(DecimalTest, ReadsTheLeadingNumber) {
-  const DecimalCase& c = GetParam();
-  expect_reads(c);
-
-  // Read in place with the limit at the text's end: the same.
-  const char* end = nullptr;
-  const char* limit = c.text + std::strlen(c.text);
-  double bounded = decimal_value(c.text, limit, &end);
-  EXPECT_EQ(0, std::memcmp(&bounded, &c.value, sizeof bounded)) << c.text;
-  EXPECT_EQ(c.consumed, end - c.text) << c.text;
-}
+TEST_P(DecimalTest, ReadsTheLeadingNumber) { expect_reads(GetParam()); }
 
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -156,7 +146,8 @@ TEST(DecimalTest, AgreesWithTheFullConversion) {
     auto result =
         std::from_chars(text.data(), text.data() + text.size(), expected);
     ASSERT_EQ(std::errc(), result.ec) << text;
-    double value = decimal_value(text.c_str());
+    double value =
+        decimal_value(text.c_str(), text.c_str() + text.size(), nullptr);
     ASSERT_EQ(0, std::memcmp(&value, &expected, sizeof value))
         << text << " gave " << value << ", not " << expected;
     // In place, with something after the number that could continue it
@@ -186,6 +177,33 @@ TEST(DecimalTest, ALimitEndsTheTextLikeANul) {
   text = "1.5e12";
   EXPECT_EQ(1.5, decimal_value(text, text + 4, &end));
   EXPECT_EQ(text + 3, end);
+}
+
+// '/' and ':' stand next to the digits in ASCII, so they are where the
+// eight-byte digit test would go wrong first.  Neither continues a number,
+// in the integer digits or in the fraction, wherever it falls in a word.
+TEST(DecimalTest, TheBytesBesideTheDigitsEndTheDigits) {
+  for (char next : {'/', ':'}) {
+    for (int k = 1; k <= 17; ++k) {
+      std::string digits;
+      for (int i = 0; i < k; ++i) digits += static_cast<char>('1' + i % 9);
+      for (const std::string& number : {digits, "0." + digits}) {
+        std::string text = number + next + "750000,37.62";
+        const char* limit = text.data() + text.size();
+        double expected = 0.0;
+        std::from_chars(number.data(), number.data() + number.size(),
+                        expected);
+        const char* end = nullptr;
+        double value = decimal_value(text.data(), limit, &end);
+        EXPECT_EQ(expected, value) << text;
+        EXPECT_EQ(number.size(), static_cast<std::size_t>(end - text.data()))
+            << text;
+        decimal_within(text.data(), limit, 100, &end);
+        EXPECT_EQ(number.size(), static_cast<std::size_t>(end - text.data()))
+            << text;
+      }
+    }
+  }
 }
 
 struct WithinCase {
@@ -242,9 +260,9 @@ TEST(DecimalWithinTest, ALimitCutsTheDigits) {
 
 TEST(DecimalTest, VeryLongDigitRunsOverflowToInfinity) {
   std::string digits(400, '9');
-  EXPECT_EQ(kInf, decimal_value(digits.c_str()));
-  std::string tiny = "0." + std::string(400, '0') + "1";
-  double value = decimal_value(("-" + tiny).c_str());
+  EXPECT_EQ(kInf, decimal_value(digits.data(), digits.data() + 400, nullptr));
+  std::string tiny = "-0." + std::string(400, '0') + "1";
+  double value = decimal_value(tiny.data(), tiny.data() + tiny.size(), nullptr);
   EXPECT_EQ(0.0, value);
   EXPECT_TRUE(std::signbit(value));
 }

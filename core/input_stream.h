@@ -13,6 +13,7 @@
 #ifndef TRACKS_CORE_INPUT_STREAM_H_
 #define TRACKS_CORE_INPUT_STREAM_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,15 +64,23 @@ class InputStream {
     // position: no system call.
     if (buffer_offset_ >= 0 && delta >= 0 && delta <= end_ - pos_) {
       pos_ += delta;
+      assert(pos_ <= end_);
       return true;
     }
     return skip_beyond_block(delta);
   }
 
-  // The buffered, unread bytes.
-  const unsigned char* data() const { return pos_; }
+  // The buffered, unread bytes.  Debug builds check that no reader moves
+  // past them.
+  const unsigned char* data() const {
+    assert(pos_ <= end_);
+    return pos_;
+  }
   const unsigned char* end() const { return end_; }
-  void advance(std::size_t n) { pos_ += n; }
+  void advance(std::size_t n) {
+    assert(n <= static_cast<std::size_t>(end_ - pos_));
+    pos_ += n;
+  }
 
   // Reads the next block into the buffer, dropping what was buffered.
   // False at the end of the input (or on a read error).

@@ -58,6 +58,20 @@ TEST(InputStreamTest, ReadsBlocksAcrossTheBufferEdge) {
   EXPECT_EQ(0u, in->read(out, sizeof out));
 }
 
+// A skip within the buffered block may reach its last byte's end exactly;
+// one byte more is beyond it and must go to the file.
+TEST(InputStreamTest, SkipsToTheEdgeOfTheBlockAndOver) {
+  const std::string bytes = numbered_bytes(200000);
+  for (std::int64_t over : {0, 1}) {
+    auto in = memory_stream(bytes);
+    ASSERT_EQ(0, in->get());  // the first block is buffered
+    std::int64_t edge = 1 + (in->end() - in->data());
+    ASSERT_TRUE(in->skip(edge - 1 + over));
+    EXPECT_EQ(edge + over, in->tell());
+    EXPECT_EQ(static_cast<int>((edge + over) % 251), in->get()) << over;
+  }
+}
+
 TEST(InputStreamTest, SeekingPastTheEndFindsTheEnd) {
   auto in = memory_stream("abc");
   ASSERT_TRUE(in->seek(1000));

@@ -4,6 +4,8 @@
 // back to where the points begin, stores them into the image slots.  When
 // there are more than 9996 points, a fixed number of points is skipped after
 // each stored point until the excess is used up, so at most 9996 are stored.
+// A skip run is not cut short where it passes the excess, so fewer than 9996
+// may be stored: up to one run's length fewer.
 // Wherever two consecutive input points (stored or skipped) lie farther apart
 // than the break distance, the next stored point starts a new track.
 #ifndef TRACKS_CORE_POINT_SELECTION_H_
@@ -42,7 +44,8 @@ class PointSelection {
 
   // Runs both passes over `input`, which check_header has left at the first
   // point.  Prints the point count after the counting pass when
-  // `report_count` is set.  Throws RunError with status 11, 12 or 13.
+  // `report_count` is set.  Throws RunError with
+  // kExitNoStartPosition, kExitTooFewPoints or kExitConvertingPass.
   void select_points(InputStream& input, PointSource& source,
                      bool report_count);
 
@@ -53,6 +56,14 @@ class PointSelection {
   std::int32_t stored_count() const { return stored_count_; }
 
  private:
+  // The counting pass: the points of the input, from where it stands.
+  static std::int64_t count_points(InputStream& input, PointSource& source);
+  // Back to `start` for the converting pass, with the source restarted.
+  static void rewind(InputStream& input, PointSource& source,
+                     std::int64_t start);
+  // The converting pass over `count` points: stores them, thinned.
+  void convert_points(InputStream& input, PointSource& source,
+                      std::int64_t count);
   void detect_break(const TrackPoint& point);
 
   TrackImage& image_;

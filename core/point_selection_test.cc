@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/run_error.h"
 #include "tests/memory_stream.h"
+#include "tests/short_second_pass.h"
 
 namespace tracks {
 namespace {
@@ -145,10 +145,7 @@ class ScriptedSource : public PointSource {
   int read_point(InputStream&, TrackPoint& point) override {
     std::size_t i = next_++;
     if (pass_ == 2 && failing_.count(i) != 0) return -7;
-    std::size_t available = pass_ == 2 && second_pass_points_
-                                ? *second_pass_points_
-                                : points_.size();
-    if (i >= available) return -1;
+    if (i >= points_.size()) return -1;
     clear_name(point);
     point.latitude = points_[i].first;
     point.longitude = points_[i].second;
@@ -160,7 +157,6 @@ class ScriptedSource : public PointSource {
   }
 
   std::set<std::size_t> failing_;
-  std::optional<std::size_t> second_pass_points_;
 
  private:
   std::vector<std::pair<double, double>> points_;
@@ -396,8 +392,8 @@ TEST(SelectPointsTest, FailuresInSkipRunsCountAsSkipped) {
 }
 
 TEST(SelectPointsTest, APointMissingTheSecondTimeEndsTheRun) {
-  ScriptedSource source(indexed_points(5));
-  source.second_pass_points_ = 3;
+  ScriptedSource points(indexed_points(5));
+  ShortSecondPass source(points, 2);
   TrackImage image;
   Outcome outcome = select(source, 0, image);
   EXPECT_EQ(13, outcome.status);

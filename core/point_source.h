@@ -27,7 +27,7 @@ class PointSource {
   virtual ~PointSource() = default;
 
   // Reads and checks the format's header, leaving the input where the points
-  // begin.  Throws RunError (status 2) when the header is wrong.
+  // begin.  Throws RunError (kExitOpenOrFormat) when the header is wrong.
   virtual void check_header(InputStream& input) = 0;
 
   // Places the next point of the input in `point` and returns 0, or returns

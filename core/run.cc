@@ -24,7 +24,7 @@ int print_usage(const ProgramInfo& program, Console& console) {
   console.print("%s", program.notice);
   console.print("Usage:\n");
   console.print("%s", program.usage_line);
-  return 1;
+  return kExitUsage;
 }
 
 // Everything between reading the command line and the exit status.  Throws
@@ -33,7 +33,7 @@ int print_usage(const ProgramInfo& program, Console& console) {
 int convert(const ProgramInfo& program, PointSource& source,
             const Settings& settings, Console& console, TrackImage& image) {
   std::unique_ptr<InputStream> input = InputStream::open(settings.input_name);
-  if (!input) throw RunError(2, "Input file open error!\n");
+  if (!input) throw RunError(kExitOpenOrFormat, "Input file open error!\n");
   source.check_header(*input);
 
   image.clear();
@@ -42,7 +42,9 @@ int convert(const ProgramInfo& program, PointSource& source,
   input.reset();
 
   std::FILE* output = open_file(settings.output_name, "wb");
-  if (output == nullptr) throw RunError(2, "Output file open error!\n");
+  if (output == nullptr) {
+    throw RunError(kExitOpenOrFormat, "Output file open error!\n");
+  }
   // Unbuffered, so that the one write reaches the file and its failure is
   // seen here rather than at a close whose result goes unchecked.
   std::setvbuf(output, nullptr, _IONBF, 0);
@@ -51,9 +53,9 @@ int convert(const ProgramInfo& program, PointSource& source,
       std::fwrite(image.bytes().data(), 1, TrackImage::kSize, output);
   std::fclose(output);
   if (written != TrackImage::kSize) {
-    throw RunError(3, "Output file write error!\n");
+    throw RunError(kExitWriteFailure, "Output file write error!\n");
   }
-  return 0;
+  return kExitWritten;
 }
 
 }  // namespace
@@ -71,7 +73,7 @@ int run_converter(const ProgramInfo& program, PointSource& source,
   // The image lives on the heap: 80 KB is more than a small stack should
   // be asked for.
   auto image = std::make_unique<TrackImage>();
-  int status = 0;
+  int status = kExitWritten;
   try {
     status = convert(program, source, settings, console, *image);
   } catch (const RunError& error) {

@@ -7,16 +7,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/exit_status.h"
+
 namespace tracks {
 
 class RunError : public std::runtime_error {
  public:
-  RunError(int status, const std::string& message)
+  RunError(ExitStatus status, const std::string& message)
       : std::runtime_error(message), status_(status) {}
   int status() const { return status_; }
 
  private:
-  int status_;
+  ExitStatus status_;
 };
 
 }  // namespace tracks

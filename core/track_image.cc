@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/little_endian.h"
+
 namespace tracks {
 
 namespace {
@@ -55,10 +57,7 @@ ImagePoint decode_slot(std::uint32_t longitude_field,
 }
 
 void TrackImage::put32(std::size_t offset, std::uint32_t value) {
-  bytes_[offset] = static_cast<unsigned char>(value);
-  bytes_[offset + 1] = static_cast<unsigned char>(value >> 8);
-  bytes_[offset + 2] = static_cast<unsigned char>(value >> 16);
-  bytes_[offset + 3] = static_cast<unsigned char>(value >> 24);
+  store_le32(value, bytes_.data() + offset);
 }
 
 void TrackImage::store_point(int slot, double latitude, double longitude,
@@ -88,10 +87,7 @@ void TrackImage::set_point_count(std::int32_t count) {
 void TrackImage::set_reserved(std::uint32_t value) { put32(4, value); }
 
 std::uint32_t TrackImageView::word(std::size_t offset) const {
-  return static_cast<std::uint32_t>(bytes_[offset]) |
-         static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes_[offset + 3]) << 24;
+  return load_le32(bytes_ + offset);
 }
 
 std::uint32_t TrackImageView::longitude_field(int i) const {

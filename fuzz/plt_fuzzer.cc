@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   try {
     source.check_header(*input);
   } catch (const RunError& error) {
-    fuzz::require(error.status() == 2, "header failures end with status 2");
+    fuzz::require(error.status() == kExitOpenOrFormat,
+                  "header failures end with status 2");
     return 0;
   }
   fuzz::check_two_passes(*input, source, 100.0, 370.0,

@@ -37,23 +37,9 @@
 
 #include "core/input_stream.h"
 #include "core/point_source.h"
-#include "core/run.h"
+#include "gpx/tag_scanner.h"
 
 namespace tracks {
-
-// The size of the tag buffer; a tag keeps at most kGpxTagSize - 2
-// characters.
-inline constexpr int kGpxTagSize = 1000;
-
-// Reads the next tag's text into `buffer` (`size` characters, at least 2),
-// NUL-terminated, keeping at most size - 2 characters.  Returns 0 when a tag
-// was read, -1 when the input ended before a '<', and -2 when it ended inside
-// a tag before its '>' and before size - 2 characters were kept.  A read
-// error counts as the end of the input.
-int read_tag(InputStream& input, char* buffer, int size);
-
-// Ralder's texts: banner, notice and usage line; it reports the count.
-extern const ProgramInfo kRalderProgram;
 
 class GpxSource : public PointSource {
  public:
@@ -62,24 +48,20 @@ class GpxSource : public PointSource {
   int read_point(InputStream& input, TrackPoint& point) override;
   int skip_point(InputStream& input) override;
 
-  // Reads tags up to the next point tag and classifies it: 0 a point was
-  // placed, 1 no "lat" or no "lon", 2 no digit or minus sign after one of
-  // them, 3 a coordinate out of range, -1 end of the input.
-  int parse_point(InputStream& input, TrackPoint& point);
+  // What the next point tag holds.
+  enum class TagResult {
+    kPoint,       // a point was placed
+    kNoWord,      // no "lat" or no "lon"
+    kNoNumber,    // no digit or minus sign after one of them
+    kOutOfRange,  // a coordinate out of range
+    kEnd,         // no further point tag: the end of the input
+  };
+  // Reads tags up to the next point tag and classifies it: read_point's
+  // step, public for the tests, which check each outcome.
+  TagResult parse_point(InputStream& input, TrackPoint& point);
 
  private:
-  // A point tag's searched text, [text, limit): its kept characters up to
-  // the first NUL.  In the stream's buffer where the whole tag lies in it,
-  // else in tag_buffer_.  Valid until the next read.
-  struct Tag {
-    const char* text;
-    const char* limit;
-  };
-  // Reads tags as read_tag does up to the next point tag; false at the end
-  // of the input.
-  bool next_point_tag(InputStream& input, Tag& tag);
-
-  char tag_buffer_[kGpxTagSize];
+  TagScanner tags_;
 };
 
 }  // namespace tracks

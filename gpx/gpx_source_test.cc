@@ -1,164 +1,28 @@
 #include "gpx/gpx_source.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/decimal.h"
-#include "core/run.h"
 #include "tests/memory_stream.h"
 
 namespace tracks {
 namespace {
 
-// ---- read_tag ----
-
-struct TagCase {
-  const char* name;
-  std::string bytes;
-  std::vector<std::string> tags;  // texts of the tags, in order
-  int last;                       // what ends them: -1 or -2
-};
-
-// Keeps test names short and readable.
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
-
-class ReadTagTest : public testing::TestWithParam<TagCase> {};
-
-TEST_P(ReadTagTest, SplitsTags) {
-  const TagCase& c = GetParam();
-  auto in = memory_stream(c.bytes);
-  char buffer[kGpxTagSize];
-  for (const std::string& expected : c.tags) {
-    std::fill(buffer, buffer + kGpxTagSize, 'x');
-    ASSERT_EQ(0, read_tag(*in, buffer, kGpxTagSize)) << c.name;
-    // NUL bytes inside a tag are kept, so compare the bytes themselves.
-    EXPECT_EQ(expected, std::string(buffer, expected.size())) << c.name;
-    EXPECT_EQ('\0', buffer[expected.size()]) << c.name;
-    EXPECT_EQ('\0', buffer[kGpxTagSize - 1]) << c.name;
-  }
-  EXPECT_EQ(c.last, read_tag(*in, buffer, kGpxTagSize)) << c.name;
-  // Whatever ended the tags, the input is over now.
-  EXPECT_EQ(-1, read_tag(*in, buffer, kGpxTagSize)) << c.name;
-}
-
-std::string text(std::size_t n) {
-  std::string t(n, 'x');
-  for (std::size_t i = 0; i < n; ++i) t[i] = static_cast<char>('a' + i % 26);
-  return t;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tags, ReadTagTest,
-    testing::Values(
-        TagCase{"empty file", "", {}, -1},
-        TagCase{"no tag at all", "trkpt lat=1 lon=2 > >\n", {}, -1},
-        TagCase{"text between tags is dropped", "ab<one>cd\r\n<two/>ef",
-                {"one", "two/"}, -1},
-        TagCase{"empty tag", "<>", {""}, -1},
-        TagCase{"a < inside is text", "<a<b>", {"a<b"}, -1},
-        TagCase{"a > in a value ends the tag", "<t v=\"a>b\" w=1><c>",
-                {"t v=\"a", "c"}, -1},
-        TagCase{"line ends are text", "<a\r\n\tb\n>", {"a\r\n\tb\n"}, -1},
-        TagCase{"NUL is kept", std::string("<a\0b>", 5),
-                {std::string("a\0b", 3)}, -1},
-        TagCase{"high bytes are kept", "\xEF\xBB\xBF<\xD0\xBF\xFF>",
-                {"\xD0\xBF\xFF"}, -1},
-        TagCase{"comment up to its first >",
-                "<!-- <trkpt lat=\"1\" lon=\"2\"/> --><b>",
-                {"!-- <trkpt lat=\"1\" lon=\"2\"/", "b"}, -1},
-        TagCase{"UTF-16 tags are empty", std::string("<\0a\0>\0", 6),
-                {std::string("\0a\0", 3)}, -1},
-        TagCase{"cut short inside a tag", "<a>x<bcd", {"a"}, -2},
-        TagCase{"cut short after <", "<a><", {"a"}, -2},
-        TagCase{"997 characters", "<" + text(997) + "><b>", {text(997), "b"},
-                -1},
-        TagCase{"998 characters", "<" + text(998) + "><b>", {text(998), "b"},
-                -1},
-        TagCase{"999 characters", "<" + text(999) + "><b>", {text(998), "b"},
-                -1},
-        TagCase{"the rest of a long tag is between tags",
-                "<" + text(998) + "zz<c>d>", {text(998), "c"}, -1},
-        TagCase{"998 characters then the end", "<" + text(998), {text(998)},
-                -1},
-        TagCase{"997 characters then the end", "<" + text(997), {}, -2}));
-
-// The tag reader in its plainest form, one byte at a time, to check the
-// block-wise scan against where tags straddle the stream's buffer blocks.
-int read_tag_bytewise(InputStream& input, std::string& tag) {
-  tag.clear();
-  int c;
-  do {
-    c = input.get();
-    if (c < 0) return -1;
-  } while (c != '<');
-  while (tag.size() < kGpxTagSize - 2) {
-    c = input.get();
-    if (c < 0) return -2;
-    if (c == '>') return 0;
-    tag.push_back(static_cast<char>(c));
-  }
-  return 0;
-}
-
-TEST(ReadTagTest, AgreesWithAByteReaderAcrossBlocks) {
-  // Tags of every length from 0 to 1200 and gaps of 0 to 6 bytes, about
-  // 700 KB: every tag boundary falls on a block edge somewhere.
-  std::string bytes;
-  for (std::size_t i = 0; bytes.size() < 700000; ++i) {
-    bytes += std::string(i % 7, ' ');
-    bytes += '<';
-    std::string body = text(i % 1201);
-    if (i % 5 == 0 && !body.empty()) body[body.size() / 2] = '<';
-    if (i % 11 == 0 && !body.empty()) body[body.size() / 3] = '\0';
-    bytes += body;
-    bytes += '>';
-  }
-  bytes += "<cut";
-  auto fast = memory_stream(bytes);
-  auto slow = memory_stream(bytes);
-  char buffer[kGpxTagSize];
-  std::string expected;
-  int tags = 0;
-  for (;;) {
-    int want = read_tag_bytewise(*slow, expected);
-    int got = read_tag(*fast, buffer, kGpxTagSize);
-    ASSERT_EQ(want, got) << "tag " << tags;
-    if (got != 0) break;
-    ASSERT_EQ(expected, std::string(buffer, expected.size())) << "tag " << tags;
-    ASSERT_EQ('\0', buffer[expected.size()]);
-    ++tags;
-  }
-  EXPECT_GT(tags, 1000);
-  EXPECT_EQ(slow->tell(), fast->tell());
-}
-
-TEST(ReadTagTest, APipeReadsLikeAFile) {
-  auto in = pipe_stream("x<a>y<bc>z<d");
-  char buffer[kGpxTagSize];
-  ASSERT_EQ(0, read_tag(*in, buffer, kGpxTagSize));
-  EXPECT_STREQ("a", buffer);
-  ASSERT_EQ(0, read_tag(*in, buffer, kGpxTagSize));
-  EXPECT_STREQ("bc", buffer);
-  EXPECT_EQ(-2, read_tag(*in, buffer, kGpxTagSize));
-}
-
 // ---- parse_point ----
+
+using Result = GpxSource::TagResult;
 
 struct PointCase {
   const char* name;
   std::string bytes;  // the file, from its start
-  int result;
+  Result result;
   double latitude;
   double longitude;
 };
@@ -175,7 +39,7 @@ TEST_P(ParsePointTest, Classifies) {
   point.name[0] = 'x';
   point.name[159] = 'x';
   ASSERT_EQ(c.result, source.parse_point(*in, point)) << c.name;
-  if (c.result != 0) return;
+  if (c.result != Result::kPoint) return;
   EXPECT_EQ(c.latitude, point.latitude) << c.name;
   EXPECT_EQ(c.longitude, point.longitude) << c.name;
   EXPECT_EQ('\0', point.name[0]);
@@ -204,102 +68,113 @@ std::string utf16(const std::string& ascii) {
 INSTANTIATE_TEST_SUITE_P(
     Tags, ParsePointTest,
     testing::Values(
-        PointCase{"empty element", "<trkpt lat=\"55.7\" lon=\"37.6\"/>", 0,
-                  55.7, 37.6},
+        PointCase{"empty element", "<trkpt lat=\"55.7\" lon=\"37.6\"/>",
+                  Result::kPoint, 55.7, 37.6},
         PointCase{"start tag with children",
-                  "<trkpt lat=\"55.7\" lon=\"37.6\"><ele>150</ele></trkpt>", 0,
+                  "<trkpt lat=\"55.7\" lon=\"37.6\"><ele>150</ele></trkpt>",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"lon before lat", "<trkpt lon=\"37.6\" lat=\"55.7\">",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"single quotes", "<trkpt lat='55.7' lon='37.6'>",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"no quotes", "<trkpt lat=55.7 lon=37.6>", Result::kPoint,
                   55.7, 37.6},
-        PointCase{"lon before lat", "<trkpt lon=\"37.6\" lat=\"55.7\">", 0,
-                  55.7, 37.6},
-        PointCase{"single quotes", "<trkpt lat='55.7' lon='37.6'>", 0, 55.7,
-                  37.6},
-        PointCase{"no quotes", "<trkpt lat=55.7 lon=37.6>", 0, 55.7, 37.6},
         PointCase{"spread over lines",
-                  "<trkpt\r\n  lat = \"55.7\"\n\tlon =\r\n '37.6'\n>", 0, 55.7,
-                  37.6},
-        PointCase{"negative", "<trkpt lat=\"-33.9\" lon=\"-70.6\">", 0,
-                  -33.9, -70.6},
-        PointCase{"plus sign", "<trkpt lat=\"+55.7\" lon=\"+37.6\">", 0,
-                  55.7, 37.6},
-        PointCase{"exponent", "<trkpt lat=\"5.57e1\" lon=\"3.76E+1\">", 0,
-                  55.7, 37.6},
-        PointCase{"decimal comma", "<trkpt lat=\"55,7\" lon=\"37,6\">", 0,
-                  55.0, 37.0},
+                  "<trkpt\r\n  lat = \"55.7\"\n\tlon =\r\n '37.6'\n>",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"negative", "<trkpt lat=\"-33.9\" lon=\"-70.6\">",
+                  Result::kPoint, -33.9, -70.6},
+        PointCase{"plus sign", "<trkpt lat=\"+55.7\" lon=\"+37.6\">",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"exponent", "<trkpt lat=\"5.57e1\" lon=\"3.76E+1\">",
+                  Result::kPoint, 55.7, 37.6},
+        PointCase{"decimal comma", "<trkpt lat=\"55,7\" lon=\"37,6\">",
+                  Result::kPoint, 55.0, 37.0},
         PointCase{"second full stop", "<trkpt lat=\"55.7.1\" lon=\"37.6\">",
-                  0, 55.7, 37.6},
+                  Result::kPoint, 55.7, 37.6},
         PointCase{"empty lat takes the next number",
-                  "<trkpt lat=\"\" lon=\"37.6\">", 0, 37.6, 37.6},
-        PointCase{"a lone minus is 0", "<trkpt lat=\"-\" lon=\"37.6\">", 0,
-                  0.0, 37.6},
+                  "<trkpt lat=\"\" lon=\"37.6\">", Result::kPoint, 37.6, 37.6},
+        PointCase{"a lone minus is 0", "<trkpt lat=\"-\" lon=\"37.6\">",
+                  Result::kPoint, 0.0, 37.6},
         PointCase{"lat inside another word",
-                  "<trkpt plateau=\"5\" lat=\"55.7\" lon=\"37.6\">", 0, 5.0,
-                  37.6},
+                  "<trkpt plateau=\"5\" lat=\"55.7\" lon=\"37.6\">",
+                  Result::kPoint, 5.0, 37.6},
         PointCase{"lon inside another word",
-                  "<trkpt lat=\"55.7\" colon=\"9\" lon=\"37.6\">", 0, 55.7,
-                  9.0},
-        PointCase{"namespace prefix", "<gpx:trkpt lat=\"1\" lon=\"2\"/>", 0,
-                  1.0, 2.0},
-        PointCase{"inside a comment",
-                  "<!-- <trkpt lat=\"1\" lon=\"2\"/> -->", 0, 1.0, 2.0},
+                  "<trkpt lat=\"55.7\" colon=\"9\" lon=\"37.6\">",
+                  Result::kPoint, 55.7, 9.0},
+        PointCase{"namespace prefix", "<gpx:trkpt lat=\"1\" lon=\"2\"/>",
+                  Result::kPoint, 1.0, 2.0},
+        PointCase{"inside a comment", "<!-- <trkpt lat=\"1\" lon=\"2\"/> -->",
+                  Result::kPoint, 1.0, 2.0},
         PointCase{"inside CDATA",
-                  "<desc><![CDATA[ <trkpt lat=\"1\" lon=\"2\"> ]]></desc>", 0,
-                  1.0, 2.0},
+                  "<desc><![CDATA[ <trkpt lat=\"1\" lon=\"2\"> ]]></desc>",
+                  Result::kPoint, 1.0, 2.0},
         PointCase{"after other tags",
                   "\xEF\xBB\xBF<?xml version=\"1.0\"?><gpx><wpt lat=\"5\" "
                   "lon=\"6\"/><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/>",
-                  0, 1.0, 2.0},
+                  Result::kPoint, 1.0, 2.0},
         // Bounds belong to the range.
-        PointCase{"lat 100, lon 370", "<trkpt lat=\"100\" lon=\"370\">", 0,
-                  100.0, 370.0},
+        PointCase{"lat 100, lon 370", "<trkpt lat=\"100\" lon=\"370\">",
+                  Result::kPoint, 100.0, 370.0},
         PointCase{"lat -100, lon -370", "<trkpt lat=\"-100\" lon=\"-370\">",
-                  0, -100.0, -370.0},
-        PointCase{"lat above 100", "<trkpt lat=\"100.000001\" lon=\"0\">", 3,
-                  0, 0},
+                  Result::kPoint, -100.0, -370.0},
+        PointCase{"lat above 100", "<trkpt lat=\"100.000001\" lon=\"0\">",
+                  Result::kOutOfRange, 0, 0},
         PointCase{"lat below -100", "<trkpt lat=\"-100.000001\" lon=\"0\">",
-                  3, 0, 0},
-        PointCase{"lon above 370", "<trkpt lat=\"0\" lon=\"370.000001\">", 3,
-                  0, 0},
+                  Result::kOutOfRange, 0, 0},
+        PointCase{"lon above 370", "<trkpt lat=\"0\" lon=\"370.000001\">",
+                  Result::kOutOfRange, 0, 0},
         PointCase{"lon below -370", "<trkpt lat=\"0\" lon=\"-370.000001\">",
-                  3, 0, 0},
+                  Result::kOutOfRange, 0, 0},
         PointCase{"lat too large for a double",
-                  "<trkpt lat=\"1e400\" lon=\"0\">", 3, 0, 0},
+                  "<trkpt lat=\"1e400\" lon=\"0\">", Result::kOutOfRange, 0, 0},
         PointCase{"lon too large for a double",
-                  "<trkpt lat=\"0\" lon=\"-1e400\">", 3, 0, 0},
-        PointCase{"no lat", "<trkpt lon=\"37.6\">", 1, 0, 0},
-        PointCase{"no lon", "<trkpt lat=\"55.7\">", 1, 0, 0},
-        PointCase{"upper-case attributes", "<trkpt LAT=\"1\" LON=\"2\">", 1,
-                  0, 0},
-        PointCase{"namespaced end tag", "</gpx:trkpt>", 1, 0, 0},
-        PointCase{"no number after lat", "<trkpt lon=\"37.6\" lat=\"x\">", 2,
-                  0, 0},
-        PointCase{"no number after lon", "<trkpt lat=\"55.7\" lon=\"x\">", 2,
-                  0, 0},
+                  "<trkpt lat=\"0\" lon=\"-1e400\">", Result::kOutOfRange, 0,
+                  0},
+        PointCase{"no lat", "<trkpt lon=\"37.6\">", Result::kNoWord, 0, 0},
+        PointCase{"no lon", "<trkpt lat=\"55.7\">", Result::kNoWord, 0, 0},
+        PointCase{"upper-case attributes", "<trkpt LAT=\"1\" LON=\"2\">",
+                  Result::kNoWord, 0, 0},
+        PointCase{"namespaced end tag", "</gpx:trkpt>", Result::kNoWord, 0, 0},
+        PointCase{"no number after lat", "<trkpt lon=\"37.6\" lat=\"x\">",
+                  Result::kNoNumber, 0, 0},
+        PointCase{"no number after lon", "<trkpt lat=\"55.7\" lon=\"x\">",
+                  Result::kNoNumber, 0, 0},
         PointCase{"> in a value before lon",
-                  "<trkpt lat=\"1\" name=\"a>b\" lon=\"2\">", 1, 0, 0},
-        PointCase{"NUL before lon", std::string("<trkpt lat=1\0 lon=2>", 20),
-                  1, 0, 0},
-        PointCase{"NUL ends the number",
-                  std::string("<trkpt lon=2 lat=1\0" "5>", 21), 0, 1.0, 2.0},
-        PointCase{"text 997 long", padded_point(997), 0, 1.0, 25.0},
-        PointCase{"text 998 long", padded_point(998), 0, 1.0, 25.0},
-        PointCase{"number cut at the 998th character", padded_point(999), 0,
-                  1.0, 2.0},
-        PointCase{"lon cut at the 998th character",
-                  "<trkpt lat=1" + std::string(985, ' ') + "lon=2>", 1, 0, 0},
-        // No point tag at all: the end of the input.
-        PointCase{"no tags", "trkpt lat=\"1\" lon=\"2\"", -1, 0, 0},
-        PointCase{"end tag", "</trkpt>", -1, 0, 0},
-        PointCase{"character data",
-                  "<desc>trkpt lat=\"1\" lon=\"2\"</desc>", -1, 0, 0},
-        PointCase{"upper-case tag", "<TRKPT lat=\"1\" lon=\"2\">", -1, 0, 0},
-        PointCase{"waypoints and route points",
-                  "<wpt lat=\"1\" lon=\"2\"/><rtept lat=\"1\" lon=\"2\"/>", -1,
+                  "<trkpt lat=\"1\" name=\"a>b\" lon=\"2\">", Result::kNoWord,
                   0, 0},
+        PointCase{"NUL before lon", std::string("<trkpt lat=1\0 lon=2>", 20),
+                  Result::kNoWord, 0, 0},
+        PointCase{"NUL ends the number",
+                  std::string("<trkpt lon=2 lat=1\0"
+                              "5>",
+                              21),
+                  Result::kPoint, 1.0, 2.0},
+        PointCase{"text 997 long", padded_point(997), Result::kPoint, 1.0,
+                  25.0},
+        PointCase{"text 998 long", padded_point(998), Result::kPoint, 1.0,
+                  25.0},
+        PointCase{"number cut at the 998th character", padded_point(999),
+                  Result::kPoint, 1.0, 2.0},
+        PointCase{"lon cut at the 998th character",
+                  "<trkpt lat=1" + std::string(985, ' ') + "lon=2>",
+                  Result::kNoWord, 0, 0},
+        // No point tag at all: the end of the input.
+        PointCase{"no tags", "trkpt lat=\"1\" lon=\"2\"", Result::kEnd, 0, 0},
+        PointCase{"end tag", "</trkpt>", Result::kEnd, 0, 0},
+        PointCase{"character data", "<desc>trkpt lat=\"1\" lon=\"2\"</desc>",
+                  Result::kEnd, 0, 0},
+        PointCase{"upper-case tag", "<TRKPT lat=\"1\" lon=\"2\">", Result::kEnd,
+                  0, 0},
+        PointCase{"waypoints and route points",
+                  "<wpt lat=\"1\" lon=\"2\"/><rtept lat=\"1\" lon=\"2\"/>",
+                  Result::kEnd, 0, 0},
         PointCase{"NUL before the name",
-                  std::string("<\0trkpt lat=1 lon=2>", 20), -1, 0, 0},
-        PointCase{"cut short", "<trkpt lat=\"1\" lon=\"2\"", -1, 0, 0},
-        PointCase{"UTF-16", utf16("<trkpt lat=\"1\" lon=\"2\"/>"), -1, 0,
-                  0}));
+                  std::string("<\0trkpt lat=1 lon=2>", 20), Result::kEnd, 0, 0},
+        PointCase{"cut short", "<trkpt lat=\"1\" lon=\"2\"", Result::kEnd, 0,
+                  0},
+        PointCase{"UTF-16", utf16("<trkpt lat=\"1\" lon=\"2\"/>"), Result::kEnd,
+                  0, 0}));
 
 // ---- read_point ----
 
@@ -359,10 +234,10 @@ TEST(ReadPointTest, ACutShortFileYieldsThePointsBeforeTheCut) {
 // the conversion of a NUL-terminated text.  What parse_point must give,
 // whether it reads a tag in place, from the window's masks or through its
 // buffer.
-int reference_parse(InputStream& in, TrackPoint& point) {
+Result reference_parse(InputStream& in, TrackPoint& point) {
   char tag[kGpxTagSize];
   do {
-    if (read_tag(in, tag, kGpxTagSize) != 0) return -1;
+    if (read_tag(in, tag, kGpxTagSize) != 0) return Result::kEnd;
   } while (std::strstr(tag, "trkpt") == nullptr ||
            std::strstr(tag, "/trkpt") != nullptr);
   clear_name(point);
@@ -371,21 +246,23 @@ int reference_parse(InputStream& in, TrackPoint& point) {
   const double bounds[] = {100.0, 370.0};
   for (int i = 0; i < 2; ++i) {
     const char* found = std::strstr(tag, words[i]);
-    if (found == nullptr) return 1;
+    if (found == nullptr) return Result::kNoWord;
     const char* number = found + std::strcspn(found, "0123456789-");
-    if (*number == '\0') return 2;
-    *values[i] = decimal_value(number);
-    if (*values[i] > bounds[i] || !(*values[i] >= -bounds[i])) return 3;
+    if (*number == '\0') return Result::kNoNumber;
+    *values[i] = decimal_value(number, number + std::strlen(number), nullptr);
+    if (*values[i] > bounds[i] || !(*values[i] >= -bounds[i])) {
+      return Result::kOutOfRange;
+    }
   }
-  return 0;
+  return Result::kPoint;
 }
 
 int reference_read(InputStream& in, TrackPoint& point) {
-  int result;
-  do {
-    result = reference_parse(in, point);
-  } while (result > 0);
-  return result;
+  for (;;) {
+    Result result = reference_parse(in, point);
+    if (result == Result::kPoint) return 0;
+    if (result == Result::kEnd) return -1;
+  }
 }
 
 constexpr std::size_t kBlock = 64 * 1024;  // the stream's buffer
@@ -528,7 +405,7 @@ TEST_P(InPlaceTest, ParsePointReadsAsTheCopyingReader) {
   TrackPoint expected{};
   int results[4] = {};
   for (int tag = 0;; ++tag) {
-    int result = reference_parse(*reference, expected);
+    Result result = reference_parse(*reference, expected);
     ASSERT_EQ(result, source.parse_point(*in, point)) << "point tag " << tag;
     ASSERT_EQ(reference->tell(), in->tell()) << "point tag " << tag;
     // Bit for bit, also where a rejected tag has changed them.
@@ -536,8 +413,8 @@ TEST_P(InPlaceTest, ParsePointReadsAsTheCopyingReader) {
                              sizeof(double))) << "point tag " << tag;
     ASSERT_EQ(0, std::memcmp(&expected.longitude, &point.longitude,
                              sizeof(double))) << "point tag " << tag;
-    if (result < 0) break;
-    ++results[result];
+    if (result == Result::kEnd) break;
+    ++results[static_cast<int>(result)];
   }
   // Every outcome came up often.
   for (int count : results) EXPECT_GT(count, 30);
@@ -590,78 +467,6 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"a long tag's rest ends the file", 12,
                      "<" + point_of_length(998) + "lat=3 <trkpt lat=4 lon=5",
                      600}));
-
-// ---- the whole run through the core ----
-
-// A GPX source over a file that loses its last points between the counting
-// pass and the converting pass, as when another program rewrites it.
-class ShrinkingFileSource : public GpxSource {
- public:
-  ShrinkingFileSource(std::string path, std::uintmax_t size)
-      : path_(std::move(path)), size_(size) {}
-  void restart(std::int64_t) override {
-    std::filesystem::resize_file(path_, size_);
-  }
-
- private:
-  std::string path_;
-  std::uintmax_t size_;
-};
-
-const ProgramInfo kProgram = {"banner\n", "notice\n", "usage\n", true};
-
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome run_with(PointSource& source, const std::vector<std::string>& args) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  int status = run_converter(kProgram, source, args, out);
-  std::fclose(out);
-  Outcome outcome{status, std::string(buffer, size)};
-  std::free(buffer);
-  return outcome;
-}
-
-class RunTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("gpx-run-" + std::to_string(getpid())))
-               .string();
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string dir_;
-};
-
-TEST_F(RunTest, PointsLostBeforeTheConvertingPassEndWithStatus13) {
-  const std::string points =
-      "<trkpt lat=\"1\" lon=\"2\"/>\n<trkpt lat=\"1.001\" lon=\"2\"/>\n"
-      "<trkpt lat=\"1.002\" lon=\"2\"/>\n";
-  write("in.gpx", points);
-  write("out.bin", "keep me");
-  ShrinkingFileSource source(dir_ + "/in.gpx", points.find('\n') + 1);
-  Outcome run = run_with(source, {dir_ + "/in.gpx", dir_ + "/out.bin"});
-  EXPECT_EQ(13, run.status);
-  EXPECT_EQ("Input  file: " + dir_ + "/in.gpx \nOutput file: " + dir_ +
-                "/out.bin \nTrack breaking distance: 1000 \n"
-                "Number of input points: 3 \n"
-                "Track 1 start at 1.000000 , 2.000000 \n"
-                "Input file read error (-1)!\nnum=2\n",
-            run.output);
-  EXPECT_EQ("keep me", read("out.bin"));
-}
 
 }  // namespace
 }  // namespace tracks

@@ -3,6 +3,7 @@
 
 #include "core/run.h"
 #include "gpx/gpx_source.h"
+#include "gpx/ralder_program.h"
 
 int main(int argc, char** argv) {
   tracks::GpxSource source;

@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "core/run.h"
 #include "mps/mps_source.h"
+#include "mps/keswin_program.h"
 
 int main(int argc, char** argv) {
   // The source prints to the same stream as the core, so its messages fall

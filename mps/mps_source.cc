@@ -1,17 +1,11 @@
-#include "core/run_error.h"
 #include "mps/mps_source.h"
 
 #include <cstring>
 
-namespace tracks {
+#include "core/little_endian.h"
+#include "core/run_error.h"
 
-const ProgramInfo kKeswinProgram = {
-    "Navitel .mps track to Navitel Traks.bin file converter V1.20 \n",
-    "Converts the tracks of a MapSource file (.mps) into a Navitel "
-    "Tracks.bin file.\n",
-    "Keswin InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
-    false,
-};
+namespace tracks {
 
 namespace {
 
@@ -28,13 +22,15 @@ double semicircles_to_degrees(std::int32_t value) {
 
 void MpsSource::check_header(InputStream& input) {
   if (input.read(scratch_, sizeof kHeader) < sizeof kHeader) {
-    throw RunError(2, "Input file read error!\n");
+    throw RunError(kExitOpenOrFormat, "Input file read error!\n");
   }
   if (std::memcmp(scratch_, kHeader, sizeof kHeader) != 0) {
-    throw RunError(2, "Incorrect file format!\n");
+    throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
   }
   std::int64_t position = input.tell();
-  if (position < 0) throw RunError(2, "Input file tell error!\n");
+  if (position < 0) {
+    throw RunError(kExitOpenOrFormat, "Input file tell error!\n");
+  }
   first_record_position_ = position;
   next_record_position_ = position;
 }
@@ -48,64 +44,65 @@ void MpsSource::restart(std::int64_t /*start_position*/) {
   next_record_position_ = first_record_position_;
 }
 
-int MpsSource::find_track_record(InputStream& input) {
+MpsSource::WalkResult MpsSource::find_track_record(InputStream& input) {
   for (;;) {
     // Positions stay within 32 bits, so adding a length cannot overflow and
     // a file past 2 GiB ends the walk rather than wrapping it.
     if (next_record_position_ < 0 ||
         next_record_position_ > kLastWalkPosition ||
         !input.seek(next_record_position_)) {
-      return -1;
+      return WalkResult::kBadPosition;
     }
     unsigned char bytes[4];
-    if (input.read(bytes, 4) < 4) return -2;
+    if (input.read(bytes, 4) < 4) return WalkResult::kLengthCut;
     std::int32_t length = little_endian_int32(bytes);
     // Such a length would lead the walk back over records already visited,
     // and round again without end.
-    if (length <= -5) return -4;
+    if (length <= -5) return WalkResult::kLengthBackward;
     next_record_position_ += static_cast<std::int64_t>(length) + 5;
     if (length == 0) continue;
     int type = input.get();
-    if (type < 0) return -3;
+    if (type < 0) return WalkResult::kTypeMissing;
     if (type == kTrackType) {
       track_state_ = track_found;
-      return 0;
+      return WalkResult::kTrackFound;
     }
   }
 }
 
-int MpsSource::parse_point(InputStream& input, TrackPoint& point) {
-  if (track_state_ == no_track) return -10;
+MpsSource::ReadResult MpsSource::parse_point(InputStream& input,
+                                             TrackPoint& point) {
+  if (track_state_ == no_track) return ReadResult::kNoTrackOpen;
   if (track_state_ == track_found) {
     for (int n = 0;; ++n) {
       int c = input.get();
-      if (c < 0) return -2;
+      if (c < 0) return ReadResult::kNameCut;
       if (c == 0) break;
-      if (n == kMpsNameLimit) return -3;
+      if (n == kMpsNameLimit) return ReadResult::kNameTooLong;
       scratch_[n] = static_cast<unsigned char>(c);
     }
-    if (input.read(scratch_, 5) < 5) return -4;
+    if (input.read(scratch_, 5) < 5) return ReadResult::kNameTailCut;
     unsigned char count[4];
-    if (input.read(count, 4) < 4) return -5;
+    if (input.read(count, 4) < 4) return ReadResult::kCountCut;
     points_left_ = little_endian_int32(count);
-    if (points_left_ < 0) return -6;
+    if (points_left_ < 0) return ReadResult::kNegativeCount;
     track_state_ = in_points;
   }
 
-  int result = 1;
+  ReadResult result = ReadResult::kRecordDone;
   if (points_left_ > 0) {
     // Counted before the bytes are read: a point cut short is used up too.
     --points_left_;
     unsigned char bytes[8];
     std::size_t got = input.read(bytes, 8);
-    if (got < 4) return -7;
-    if (got < 8) return -8;
+    if (got < 4) return ReadResult::kLatitudeCut;
+    if (got < 8) return ReadResult::kLongitudeCut;
     point.latitude = semicircles_to_degrees(little_endian_int32(bytes));
     point.longitude = semicircles_to_degrees(little_endian_int32(bytes + 4));
     clear_name(point);
     // The tail may be cut off by the end of the file; the point stands.
-    if (!input.skip(kPointTail)) return -9;
-    result = 0;
+    if (!input.skip(kPointTail)) return ReadResult::kTailNotPassed;
+    result = ReadResult::kPoint;
   }
   if (points_left_ <= 0) track_state_ = no_track;
   return result;
@@ -115,14 +112,14 @@ int MpsSource::read_point(InputStream& input, TrackPoint& point) {
   for (;;) {
     if (track_state_ == no_track) {
       // A failed walk is the plain end of the input.
-      if (find_track_record(input) != 0) return -1;
+      if (find_track_record(input) != WalkResult::kTrackFound) return -1;
     }
-    int result = parse_point(input, point);
-    if (result < 0) {
+    ReadResult result = parse_point(input, point);
+    if (result == ReadResult::kPoint) return 0;
+    if (result != ReadResult::kRecordDone) {
       console_.print("Track read error!\n");
       return -1;
     }
-    if (result == 0) return 0;
     // An empty track record: on to the next one.
   }
 }

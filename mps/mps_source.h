@@ -37,19 +37,15 @@
 
 #include "core/console.h"
 #include "core/input_stream.h"
+#include "core/little_endian.h"
 #include "core/point_source.h"
-#include "core/run.h"
 #include "core/run_error.h"
 
 namespace tracks {
 
-// The signed 32-bit number in four bytes, little-endian.
+// The signed 32-bit fields of the records.
 inline std::int32_t little_endian_int32(const unsigned char* bytes) {
-  std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) |
-                        static_cast<std::uint32_t>(bytes[1]) << 8 |
-                        static_cast<std::uint32_t>(bytes[2]) << 16 |
-                        static_cast<std::uint32_t>(bytes[3]) << 24;
-  return static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(load_le32(bytes));
 }
 
 // Degrees of a coordinate in semicircles; exact for every 32-bit value.
@@ -57,9 +53,6 @@ double semicircles_to_degrees(std::int32_t value);
 
 // The longest track name that is read; a longer one spoils the record.
 inline constexpr int kMpsNameLimit = 150;
-
-// Keswin's texts: banner, notice and usage line.
-extern const ProgramInfo kKeswinProgram;
 
 class MpsSource : public PointSource {
  public:
@@ -69,8 +62,8 @@ class MpsSource : public PointSource {
   explicit MpsSource(Console& console) : console_(console) {}
 
   // The header, and the position of the first record.  Throws RunError
-  // (status 2) when the header is short, wrong, or the position cannot be
-  // had (a pipe).
+  // (kExitOpenOrFormat) when the header is short, wrong, or the position
+  // cannot be had (a pipe).
   void check_header(InputStream& input) override;
 
   // The next point of the track records: 0, or -1 at the end of the input or
@@ -83,29 +76,42 @@ class MpsSource : public PointSource {
   // Back to the first record, with no track record open.
   void restart(std::int64_t start_position) override;
 
+  // Where the record walk stopped.
+  enum class WalkResult {
+    kTrackFound,      // right after the type byte of a track record
+    kBadPosition,     // negative, past 2^31 - 1, or cannot be sought
+    kLengthCut,       // fewer than 4 bytes of length
+    kTypeMissing,     // the file ends where the type byte should be
+    kLengthBackward,  // a length of -5 or less
+  };
+
   // The record walk: leaves the input right after the type byte of the next
-  // track record, with the state at track_found, and returns 0, or returns
-  //   -1  the position is negative, past 2^31 - 1, or cannot be sought,
-  //   -2  fewer than 4 bytes of length,
-  //   -3  the file ends where the type byte should be,
-  //   -4  a length of -5 or less.
-  // After -1, -2 and -4 the position is unchanged, so every later walk fails
-  // the same way; after -3 it already lies past the record.
-  int find_track_record(InputStream& input);
+  // track record, with the state at track_found.  After kBadPosition,
+  // kLengthCut and kLengthBackward the position is unchanged, so every later
+  // walk fails the same way; after kTypeMissing it already lies past the
+  // record.
+  WalkResult find_track_record(InputStream& input);
 
-  // Reads on in the open track record: 0 a point was placed, 1 the record
-  // has no points left (no point placed), or
-  //   -2  the file ends before the name's NUL,
-  //   -3  more than 150 characters of name,
-  //   -4  fewer than 5 bytes after the name,
-  //   -5  fewer than 4 bytes of count,
-  //   -6  a negative count,
-  //   -7  fewer than 4 bytes of latitude,
-  //   -8  fewer than 4 bytes of longitude,
-  //   -9  the 23 bytes after the longitude cannot be passed over,
-  //   -10 no track record open.
-  int parse_point(InputStream& input, TrackPoint& point);
+  // What reading on in a track record gave.  Apart from kPoint and
+  // kRecordDone, each is a record that cannot be read.
+  enum class ReadResult {
+    kPoint,          // a point was placed
+    kRecordDone,     // the record has no points left; no point placed
+    kNameCut,        // the file ends before the name's NUL
+    kNameTooLong,    // more than 150 characters of name
+    kNameTailCut,    // fewer than 5 bytes after the name
+    kCountCut,       // fewer than 4 bytes of count
+    kNegativeCount,  // a negative count
+    kLatitudeCut,    // fewer than 4 bytes of latitude
+    kLongitudeCut,   // fewer than 4 bytes of longitude
+    kTailNotPassed,  // the 23 bytes after the longitude cannot be passed over
+    kNoTrackOpen,    // no track record open
+  };
 
+  // Reads on in the open track record.
+  ReadResult parse_point(InputStream& input, TrackPoint& point);
+
+  // The walk's state, read by the tests only.
   TrackState track_state() const { return track_state_; }
   std::int64_t next_record_position() const { return next_record_position_; }
   std::int32_t points_left() const { return points_left_; }

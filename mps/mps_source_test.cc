@@ -146,7 +146,7 @@ TEST(CheckHeaderTest, APipeCannotTellTheFirstRecord) {
 // ---- find_track_record ----
 
 struct WalkStep {
-  int result;
+  MpsSource::WalkResult result;
   std::int64_t next_position;  // next_record_position afterwards
   std::int64_t tell = -1;      // the input's position afterwards, if checked
 };
@@ -183,35 +183,58 @@ std::vector<WalkCase> walk_cases() {
   const std::string hidden = record('W', track("x", {{1, 2}}));
   const std::int64_t after_hidden = 6 + static_cast<std::int64_t>(hidden.size());
   const std::int64_t beyond = 6 + std::int64_t{INT32_MAX} + 5;
+  using W = MpsSource::WalkResult;
   return {
-      {"nothing after the header", "", {{-2, 6}, {-2, 6}}},
-      {"length cut short", "\x03\x00", {{-2, 6}}},
-      {"type byte missing", int32(3), {{-3, 14}, {-2, 14}}},
+      {"nothing after the header",
+       "",
+       {{W::kLengthCut, 6}, {W::kLengthCut, 6}}},
+      {"length cut short", "\x03\x00", {{W::kLengthCut, 6}}},
+      {"type byte missing",
+       int32(3),
+       {{W::kTypeMissing, 14}, {W::kLengthCut, 14}}},
       {"zero-length records skip their type byte",
        record(0, 'T', "") + record(0, 'T', "") + empty_track,
-       {{0, 32, 21}, {-2, 32}}},
-      {"other types pass over their payload", hidden + empty_track,
-       {{0, after_hidden + 16, after_hidden + 5}, {-2, after_hidden + 16}}},
-      {"several track records", empty_track + hidden + empty_track,
-       {{0, 22, 11}, {0, after_hidden + 32, after_hidden + 21}}},
+       {{W::kTrackFound, 32, 21}, {W::kLengthCut, 32}}},
+      {"other types pass over their payload",
+       hidden + empty_track,
+       {{W::kTrackFound, after_hidden + 16, after_hidden + 5},
+        {W::kLengthCut, after_hidden + 16}}},
+      {"several track records",
+       empty_track + hidden + empty_track,
+       {{W::kTrackFound, 22, 11},
+        {W::kTrackFound, after_hidden + 32, after_hidden + 21}}},
       {"a length of -1 steps forward to the type byte",
-       int32(-1) + empty_track, {{0, 26, 15}, {-2, 26}}},
-      {"a length past the end of the file", int32(-4) + "W",
-       {{-3, 7 + 0x57ffffff + 5}, {-2, 7 + 0x57ffffff + 5}}},
-      {"a length of -5 ends the walk", record(-5, 'T', "") + empty_track,
-       {{-4, 6}, {-4, 6}}},
-      {"a length of -6 ends the walk", record(-6, 'W', "") + empty_track,
-       {{-4, 6}}},
+       int32(-1) + empty_track,
+       {{W::kTrackFound, 26, 15}, {W::kLengthCut, 26}}},
+      {"a length past the end of the file",
+       int32(-4) + "W",
+       {{W::kTypeMissing, 7 + 0x57ffffff + 5},
+        {W::kLengthCut, 7 + 0x57ffffff + 5}}},
+      {"a length of -5 ends the walk",
+       record(-5, 'T', "") + empty_track,
+       {{W::kLengthBackward, 6}, {W::kLengthBackward, 6}}},
+      {"a length of -6 ends the walk",
+       record(-6, 'W', "") + empty_track,
+       {{W::kLengthBackward, 6}}},
       {"the lowest length ends the walk",
-       record(INT32_MIN, 'T', "") + empty_track, {{-4, 6}}},
-      {"a negative length after a track", empty_track + record(-5, 'T', ""),
-       {{0, 22, 11}, {-4, 22}, {-4, 22}}},
-      {"a track record past 2^31 - 1 is the last", record(INT32_MAX, 'T', ""),
-       {{0, beyond, 11}, {-1, beyond}, {-1, beyond}}},
-      {"a position past 2^31 - 1 is not sought", record(INT32_MAX, 'W', ""),
-       {{-1, beyond}}},
-      {"a position of 2^31 - 1 is sought", record(INT32_MAX - 11, 'W', ""),
-       {{-2, INT32_MAX}}},
+       record(INT32_MIN, 'T', "") + empty_track,
+       {{W::kLengthBackward, 6}}},
+      {"a negative length after a track",
+       empty_track + record(-5, 'T', ""),
+       {{W::kTrackFound, 22, 11},
+        {W::kLengthBackward, 22},
+        {W::kLengthBackward, 22}}},
+      {"a track record past 2^31 - 1 is the last",
+       record(INT32_MAX, 'T', ""),
+       {{W::kTrackFound, beyond, 11},
+        {W::kBadPosition, beyond},
+        {W::kBadPosition, beyond}}},
+      {"a position past 2^31 - 1 is not sought",
+       record(INT32_MAX, 'W', ""),
+       {{W::kBadPosition, beyond}}},
+      {"a position of 2^31 - 1 is sought",
+       record(INT32_MAX - 11, 'W', ""),
+       {{W::kLengthCut, INT32_MAX}}},
   };
 }
 
@@ -222,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Records, WalkTest, testing::ValuesIn(walk_cases()));
 struct ParseCase {
   std::string name;
   std::string payload;  // the track record after its type byte
-  std::vector<int> results;
+  std::vector<MpsSource::ReadResult> results;
   MpsSource::TrackState state;  // afterwards
   std::int32_t points_left;     // afterwards
 };
@@ -238,7 +261,7 @@ TEST_P(ParsePointTest, ReadsTheTrackRecord) {
   CapturedConsole out;
   MpsSource source(out.console());
   source.check_header(*in);
-  ASSERT_EQ(0, source.find_track_record(*in));
+  ASSERT_EQ(MpsSource::WalkResult::kTrackFound, source.find_track_record(*in));
   TrackPoint point;
   for (std::size_t i = 0; i < c.results.size(); ++i) {
     EXPECT_EQ(c.results[i], source.parse_point(*in, point)) << "call " << i;
@@ -253,29 +276,74 @@ std::vector<ParseCase> parse_cases() {
   const std::string name150(150, 'n');
   const std::string five("\x01\x00\x00\x00\x00", 5);
   using S = MpsSource::TrackState;
+  using R = MpsSource::ReadResult;
   return {
-      {"empty name, no points", track_front("", 0), {1}, S::no_track, 0},
-      {"name of 150 characters", track_front(name150, 1) + p, {0},
-       S::no_track, 0},
-      {"name of 151 characters", track_front(name150 + "n", 1) + p, {-3},
-       S::track_found, 0},
-      {"name cut short", "Track", {-2}, S::track_found, 0},
-      {"five bytes cut short", "a\0\x01\x00"s, {-4}, S::track_found, 0},
-      {"count cut short", "a\0"s + five + "\x01\x00", {-5}, S::track_found, 0},
-      {"count -1", track_front("a", -1) + p, {-6}, S::track_found, -1},
-      {"lowest count", track_front("a", INT32_MIN), {-6}, S::track_found,
+      {"empty name, no points",
+       track_front("", 0),
+       {R::kRecordDone},
+       S::no_track,
+       0},
+      {"name of 150 characters",
+       track_front(name150, 1) + p,
+       {R::kPoint},
+       S::no_track,
+       0},
+      {"name of 151 characters",
+       track_front(name150 + "n", 1) + p,
+       {R::kNameTooLong},
+       S::track_found,
+       0},
+      {"name cut short", "Track", {R::kNameCut}, S::track_found, 0},
+      {"five bytes cut short",
+       "a\0\x01\x00"s,
+       {R::kNameTailCut},
+       S::track_found,
+       0},
+      {"count cut short",
+       "a\0"s + five + "\x01\x00",
+       {R::kCountCut},
+       S::track_found,
+       0},
+      {"count -1",
+       track_front("a", -1) + p,
+       {R::kNegativeCount},
+       S::track_found,
+       -1},
+      {"lowest count",
+       track_front("a", INT32_MIN),
+       {R::kNegativeCount},
+       S::track_found,
        INT32_MIN},
-      {"two points", track_front("a", 2) + p + p, {0, 0}, S::no_track, 0},
-      {"latitude cut short", track_front("a", 2) + p + "\x01\x02\x03", {0, -7},
-       S::in_points, 0},
-      {"longitude cut short", track_front("a", 2) + p + int32(5) + "\x01",
-       {0, -8}, S::in_points, 0},
-      {"count beyond the points", track_front("a", 5) + p + p, {0, 0, -7},
-       S::in_points, 2},
-      {"tail of the last point cut", track_front("a", 2) + p + point({1, 2}, 4),
-       {0, 0}, S::no_track, 0},
-      {"tail cut before the last point", track_front("a", 3) + point({1, 2}, 0),
-       {0, -7}, S::in_points, 1},
+      {"two points",
+       track_front("a", 2) + p + p,
+       {R::kPoint, R::kPoint},
+       S::no_track,
+       0},
+      {"latitude cut short",
+       track_front("a", 2) + p + "\x01\x02\x03",
+       {R::kPoint, R::kLatitudeCut},
+       S::in_points,
+       0},
+      {"longitude cut short",
+       track_front("a", 2) + p + int32(5) + "\x01",
+       {R::kPoint, R::kLongitudeCut},
+       S::in_points,
+       0},
+      {"count beyond the points",
+       track_front("a", 5) + p + p,
+       {R::kPoint, R::kPoint, R::kLatitudeCut},
+       S::in_points,
+       2},
+      {"tail of the last point cut",
+       track_front("a", 2) + p + point({1, 2}, 4),
+       {R::kPoint, R::kPoint},
+       S::no_track,
+       0},
+      {"tail cut before the last point",
+       track_front("a", 3) + point({1, 2}, 0),
+       {R::kPoint, R::kLatitudeCut},
+       S::in_points,
+       1},
   };
 }
 
@@ -288,7 +356,8 @@ TEST(ParsePointTest, NeedsAnOpenTrackRecord) {
   MpsSource source(out.console());
   source.check_header(*in);
   TrackPoint point;
-  EXPECT_EQ(-10, source.parse_point(*in, point));
+  EXPECT_EQ(MpsSource::ReadResult::kNoTrackOpen,
+            source.parse_point(*in, point));
   EXPECT_EQ(6, in->tell());  // nothing read
 }
 
@@ -439,7 +508,10 @@ TEST(ReadPointTest, RecordsAcrossBufferBlocks) {
 // ---- through the core ----
 
 // A source whose file is cut down between the two passes, as when another
-// program rewrites it while Keswin runs.
+// program rewrites it while Keswin runs.  Elsewhere the tests reach the
+// converting pass's failure with ShortSecondPass (tests/short_second_pass.h);
+// only a real cut makes the .mps source fail inside a track record in that
+// pass, printing its own message before the core's.
 class ShrinkingSource : public MpsSource {
  public:
   ShrinkingSource(Console& console, std::string path, std::uintmax_t size)

@@ -3,6 +3,7 @@
 
 #include "core/run.h"
 #include "plt/plt_source.h"
+#include "plt/tarrow_program.h"
 
 int main(int argc, char** argv) {
   tracks::PltSource source;

@@ -1,10 +1,11 @@
-#include "core/run_error.h"
 #include "plt/plt_source.h"
 
 #include <cstring>
 
 #include "core/byte_search.h"
 #include "core/decimal.h"
+#include "core/point_reading.h"
+#include "core/run_error.h"
 
 namespace tracks {
 namespace {
@@ -15,17 +16,6 @@ constexpr std::size_t kHeaderTagLength = sizeof kHeaderTag - 1;  // 28
 inline bool is_line_end(unsigned char c) {
   return c == '\n' || c == '\r' || c == '\0';
 }
-
-}  // namespace
-
-const ProgramInfo kTarrowProgram = {
-    "OziExplorer .plt to Navitel Traks.bin file converter V1.20 \n",
-    "Converts an OziExplorer track (.plt) into a Navitel Tracks.bin file.\n",
-    "Tarrow InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
-    false,
-};
-
-namespace {
 
 // Passes over line ends left over from earlier lines, and blank lines.
 // False when the input ends first.
@@ -85,15 +75,17 @@ int read_text_line(InputStream& input, char* buffer, int limit) {
 
 void PltSource::check_header(InputStream& input) {
   int length = read_text_line(input, line_buffer_, kPltLineLimit);
-  if (length < 0) throw RunError(2, "Input file read error!\n");
+  if (length < 0) {
+    throw RunError(kExitOpenOrFormat, "Input file read error!\n");
+  }
   if (static_cast<std::size_t>(length) < kHeaderTagLength ||
       std::memcmp(line_buffer_, kHeaderTag, kHeaderTagLength) != 0) {
-    throw RunError(2, "Incorrect file format!\n");
+    throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
   }
   // Datum, reserved line, track settings and point count: not needed.
   for (int i = 0; i < 5; ++i) {
     if (read_text_line(input, line_buffer_, kPltLineLimit) < 0) {
-      throw RunError(2, "Input file read error!\n");
+      throw RunError(kExitOpenOrFormat, "Input file read error!\n");
     }
   }
 }
@@ -132,28 +124,28 @@ const char* first_comma(const char* from, const char* end) {
 
 }  // namespace
 
-int PltSource::parse_point(InputStream& input, TrackPoint& point) {
+PltSource::LineResult PltSource::parse_point(InputStream& input,
+                                             TrackPoint& point) {
   Line line;
-  if (!next_line(input, line)) return -1;
+  if (!next_line(input, line)) return LineResult::kEnd;
   const char* after = nullptr;
   double latitude = decimal_value(line.begin, line.end, &after);
   const char* comma = first_comma(after, line.end);
-  if (comma == nullptr) return 1;
+  if (comma == nullptr) return LineResult::kNoComma;
   clear_name(point);
   point.latitude = latitude;
-  // Written so that a value that is not a number fails as well.
-  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) return 3;
+  if (!within_bound(point.latitude, kLatitudeBound)) {
+    return LineResult::kOutOfRange;
+  }
   point.longitude = decimal_value(comma + 1, line.end, nullptr);
-  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) return 3;
-  return 0;
+  if (!within_bound(point.longitude, kLongitudeBound)) {
+    return LineResult::kOutOfRange;
+  }
+  return LineResult::kPoint;
 }
 
 int PltSource::read_point(InputStream& input, TrackPoint& point) {
-  int result;
-  do {
-    result = parse_point(input, point);
-  } while (result > 0);
-  return result;
+  return read_first_point([&] { return parse_point(input, point); });
 }
 
 int PltSource::skip_point(InputStream& input) {
@@ -162,10 +154,11 @@ int PltSource::skip_point(InputStream& input) {
   Line line;
   while (next_line(input, line)) {
     const char* after = nullptr;
-    bool latitude_within = decimal_within(line.begin, line.end, 100, &after);
+    bool latitude_within =
+        decimal_within(line.begin, line.end, kLatitudeBound, &after);
     const char* comma = first_comma(after, line.end);
     if (comma != nullptr && latitude_within &&
-        decimal_within(comma + 1, line.end, 370, nullptr)) {
+        decimal_within(comma + 1, line.end, kLongitudeBound, nullptr)) {
       return 0;
     }
   }

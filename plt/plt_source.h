@@ -17,7 +17,6 @@
 
 #include "core/input_stream.h"
 #include "core/point_source.h"
-#include "core/run.h"
 
 namespace tracks {
 
@@ -30,18 +29,22 @@ inline constexpr int kPltLineLimit = 150;
 // ends before a complete line.
 int read_text_line(InputStream& input, char* buffer, int limit);
 
-// Tarrow's texts: banner, notice and usage line.
-extern const ProgramInfo kTarrowProgram;
-
 class PltSource : public PointSource {
  public:
   void check_header(InputStream& input) override;
   int read_point(InputStream& input, TrackPoint& point) override;
   int skip_point(InputStream& input) override;
 
-  // One line: 0 a point was placed, 1 no comma, 3 a coordinate out of
-  // range, -1 end of the input.
-  int parse_point(InputStream& input, TrackPoint& point);
+  // What one line holds.
+  enum class LineResult {
+    kPoint,       // a point was placed
+    kNoComma,     // no comma among the kept characters
+    kOutOfRange,  // a coordinate out of range
+    kEnd,         // the input ended before a complete line
+  };
+  // read_point's step, one line at a time; public for the tests, which
+  // check each outcome.
+  LineResult parse_point(InputStream& input, TrackPoint& point);
 
  private:
   // A line's kept text, [begin, end): in the stream's buffer where the

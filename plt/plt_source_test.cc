@@ -1,7 +1,8 @@
-#include "core/run_error.h"
 #include "plt/plt_source.h"
 
 #include <gtest/gtest.h>
+
+#include "core/run_error.h"
 
 #include <cstdint>
 #include <cstring>
@@ -80,9 +81,11 @@ TEST(ReadTextLineTest, LinesAcrossBufferBlocks) {
 
 // ---- parse_point ----
 
+using Result = PltSource::LineResult;
+
 struct PointCase {
   std::string line;  // without its line end
-  int result;
+  Result result;
   double latitude;
   double longitude;
 };
@@ -99,7 +102,7 @@ TEST_P(ParsePointTest, Classifies) {
   point.name[0] = 'x';
   point.name[159] = 'x';
   ASSERT_EQ(c.result, source.parse_point(*in, point)) << c.line;
-  if (c.result != 0) return;
+  if (c.result != Result::kPoint) return;
   EXPECT_EQ(c.latitude, point.latitude) << c.line;
   EXPECT_EQ(c.longitude, point.longitude) << c.line;
   EXPECT_EQ('\0', point.name[0]);
@@ -108,26 +111,26 @@ TEST_P(ParsePointTest, Classifies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParsePointTest,
-    testing::Values(
-        PointCase{"55.75,37.62", 0, 55.75, 37.62},
-        PointCase{"  55.5,\t37.5,0,300,40000.5,x,y", 0, 55.5, 37.5},
-        PointCase{"-33.9,-70.6", 0, -33.9, -70.6},
-        PointCase{"5.5e1,3.7E1", 0, 55.0, 37.0},
-        PointCase{",37.5", 0, 0.0, 37.5},
-        PointCase{"north,east", 0, 0.0, 0.0},
-        PointCase{"55.75;37.62", 1, 0, 0},
-        PointCase{"    ", 1, 0, 0},
-        // Bounds belong to the range.
-        PointCase{"100,370", 0, 100.0, 370.0},
-        PointCase{"-100,-370", 0, -100.0, -370.0},
-        PointCase{"100.000001,0", 3, 0, 0},
-        PointCase{"-100.000001,0", 3, 0, 0},
-        PointCase{"0,370.000001", 3, 0, 0},
-        PointCase{"0,-370.000001", 3, 0, 0},
-        PointCase{"1e400,0", 3, 0, 0},
-        PointCase{"0,-1e400", 3, 0, 0},
-        PointCase{"-1e-400,5", 0, -0.0, 5.0},
-        PointCase{"nan,5", 0, 0.0, 5.0}));
+    testing::Values(PointCase{"55.75,37.62", Result::kPoint, 55.75, 37.62},
+                    PointCase{"  55.5,\t37.5,0,300,40000.5,x,y", Result::kPoint,
+                              55.5, 37.5},
+                    PointCase{"-33.9,-70.6", Result::kPoint, -33.9, -70.6},
+                    PointCase{"5.5e1,3.7E1", Result::kPoint, 55.0, 37.0},
+                    PointCase{",37.5", Result::kPoint, 0.0, 37.5},
+                    PointCase{"north,east", Result::kPoint, 0.0, 0.0},
+                    PointCase{"55.75;37.62", Result::kNoComma, 0, 0},
+                    PointCase{"    ", Result::kNoComma, 0, 0},
+                    // Bounds belong to the range.
+                    PointCase{"100,370", Result::kPoint, 100.0, 370.0},
+                    PointCase{"-100,-370", Result::kPoint, -100.0, -370.0},
+                    PointCase{"100.000001,0", Result::kOutOfRange, 0, 0},
+                    PointCase{"-100.000001,0", Result::kOutOfRange, 0, 0},
+                    PointCase{"0,370.000001", Result::kOutOfRange, 0, 0},
+                    PointCase{"0,-370.000001", Result::kOutOfRange, 0, 0},
+                    PointCase{"1e400,0", Result::kOutOfRange, 0, 0},
+                    PointCase{"0,-1e400", Result::kOutOfRange, 0, 0},
+                    PointCase{"-1e-400,5", Result::kPoint, -0.0, 5.0},
+                    PointCase{"nan,5", Result::kPoint, 0.0, 5.0}));
 
 TEST(ParsePointTest, KeepsOnly150Characters) {
   // A longitude whose digits run past the 150th character is read from the
@@ -141,15 +144,15 @@ TEST(ParsePointTest, KeepsOnly150Characters) {
                           "\r\n1,2\n");
   PltSource source;
   TrackPoint point;
-  ASSERT_EQ(0, source.parse_point(*in, point));
+  ASSERT_EQ(Result::kPoint, source.parse_point(*in, point));
   EXPECT_EQ(55.5, point.latitude);
   EXPECT_EQ(37.5, point.longitude);
-  EXPECT_EQ(1, source.parse_point(*in, point));
-  ASSERT_EQ(0, source.parse_point(*in, point));
+  EXPECT_EQ(Result::kNoComma, source.parse_point(*in, point));
+  ASSERT_EQ(Result::kPoint, source.parse_point(*in, point));
   EXPECT_EQ(2.5, point.longitude);
-  ASSERT_EQ(0, source.parse_point(*in, point));
+  ASSERT_EQ(Result::kPoint, source.parse_point(*in, point));
   EXPECT_EQ(1.0, point.latitude);
-  EXPECT_EQ(-1, source.parse_point(*in, point));
+  EXPECT_EQ(Result::kEnd, source.parse_point(*in, point));
 }
 
 TEST(ReadPointTest, SkipsLinesThatAreNoPoint) {
@@ -187,18 +190,22 @@ TEST(ReadPointTest, AFieldOfBlanksEndsAtTheLineEnd) {
 
 // The line reader and the plain conversion of a kept line: what parse_point
 // must give, whether it reads a line in place or through its buffer.
-int reference_parse(InputStream& in, TrackPoint& point) {
+Result reference_parse(InputStream& in, TrackPoint& point) {
   char line[kPltLineLimit + 1];
   int length = read_text_line(in, line, kPltLineLimit);
-  if (length < 0) return -1;
+  if (length < 0) return Result::kEnd;
   const char* comma = static_cast<const char*>(
       std::memchr(line, ',', static_cast<std::size_t>(length)));
-  if (comma == nullptr) return 1;
-  point.latitude = decimal_value(line);
-  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) return 3;
-  point.longitude = decimal_value(comma + 1);
-  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) return 3;
-  return 0;
+  if (comma == nullptr) return Result::kNoComma;
+  point.latitude = decimal_value(line, line + length, nullptr);
+  if (point.latitude > 100.0 || !(point.latitude >= -100.0)) {
+    return Result::kOutOfRange;
+  }
+  point.longitude = decimal_value(comma + 1, line + length, nullptr);
+  if (point.longitude > 370.0 || !(point.longitude >= -370.0)) {
+    return Result::kOutOfRange;
+  }
+  return Result::kPoint;
 }
 
 // Lines of every length and shape, some straddling the edges of the
@@ -244,11 +251,11 @@ TEST(ReadPointTest, ReadsLinesInPlaceAsThroughTheLineBuffer) {
   TrackPoint point;
   TrackPoint expected;
   for (int line = 0;; ++line) {
-    int result = reference_parse(*reference, expected);
+    Result result = reference_parse(*reference, expected);
     ASSERT_EQ(result, source.parse_point(*in, point)) << "line " << line;
     ASSERT_EQ(reference->tell(), in->tell()) << "line " << line;
-    if (result < 0) break;
-    if (result == 0) {
+    if (result == Result::kEnd) break;
+    if (result == Result::kPoint) {
       ASSERT_EQ(0, std::memcmp(&expected.latitude, &point.latitude,
                                sizeof(double))) << "line " << line;
       ASSERT_EQ(0, std::memcmp(&expected.longitude, &point.longitude,

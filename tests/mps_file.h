@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/little_endian.h"
+
 namespace tracks::mps_file {
 
 // A point as stored: latitude and longitude in semicircles.
@@ -15,10 +17,9 @@ struct Semicircles {
 };
 
 inline std::string int32(std::int32_t value) {
-  auto bits = static_cast<std::uint32_t>(value);
-  std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-  return bytes;
+  unsigned char bytes[4];
+  store_le32(static_cast<std::uint32_t>(value), bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), 4);
 }
 
 inline std::string header() { return std::string("MsRcd\0", 6); }

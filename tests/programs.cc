@@ -1,8 +1,11 @@
 #include "tests/programs.h"
 
 #include "gpx/gpx_source.h"
+#include "gpx/ralder_program.h"
+#include "mps/keswin_program.h"
 #include "mps/mps_source.h"
 #include "plt/plt_source.h"
+#include "plt/tarrow_program.h"
 
 namespace tracks {
 

@@ -3,6 +3,9 @@
 #ifndef TRACKS_TRACKSBIN_EXIT_STATUS_H_
 #define TRACKS_TRACKSBIN_EXIT_STATUS_H_
 
+#include <stdexcept>
+#include <string>
+
 namespace tracks::exit_status {
 
 inline constexpr int kSuccess = 0;
@@ -21,5 +24,21 @@ inline constexpr int kNothingToStore = 5;
 inline constexpr int kTooManyTracks = 6;
 
 }  // namespace tracks::exit_status
+
+namespace tracks {
+
+// A failure that ends a tracksbin subcommand: thrown where it is met, caught
+// in one place that prints the message and returns the status.
+class CommandError : public std::runtime_error {
+ public:
+  CommandError(int status, const std::string& message)
+      : std::runtime_error(message), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+}  // namespace tracks
 
 #endif  // TRACKS_TRACKSBIN_EXIT_STATUS_H_

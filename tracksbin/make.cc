@@ -9,7 +9,6 @@
 
 #include "core/console.h"
 #include "core/point_selection.h"
-#include "core/run_error.h"
 #include "core/track_image.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
@@ -78,8 +77,8 @@ bool is_written_image(const std::string& name) {
   return true;
 }
 
-RunError usage_error(const std::string& message) {
-  return RunError(status::kUsage, message + "\n" + kUsage);
+CommandError usage_error(const std::string& message) {
+  return CommandError(status::kUsage, message + "\n" + kUsage);
 }
 
 // Whole metres: an optional sign and digits, within 32 bits.
@@ -160,7 +159,7 @@ class MakeRun {
       }
       make(options);
       return 0;
-    } catch (const RunError& error) {
+    } catch (const CommandError& error) {
       err_.print("tracksbin make: %s\n", error.what());
       return error.status();
     }
@@ -180,7 +179,7 @@ void MakeRun::check_output(const MakeOptions& options) {
   const std::string& output = options.output;
   for (const std::string& input : options.inputs) {
     if (same_file(input, output)) {
-      throw RunError(status::kRefusedToReplace,
+      throw CommandError(status::kRefusedToReplace,
                      output + ": is the input file " + input +
                          "; it is not replaced");
     }
@@ -188,11 +187,11 @@ void MakeRun::check_output(const MakeOptions& options) {
   std::error_code error;
   fs::file_status existing = fs::status(utf8_path(output), error);
   if (fs::is_directory(existing)) {
-    throw RunError(status::kOutputFailed,
+    throw CommandError(status::kOutputFailed,
                    output + ": is a folder; name the image file after -o");
   }
   if (fs::exists(existing) && !options.force && !is_written_image(output)) {
-    throw RunError(status::kRefusedToReplace,
+    throw CommandError(status::kRefusedToReplace,
                    output +
                        ": exists and is not a Tracks.bin image; it is not "
                        "replaced (--force replaces it)");
@@ -211,12 +210,12 @@ void MakeRun::read_inputs(const MakeOptions& options,
       file = read_(name, read_options);
       added = collection.add(file.tracks);
     } catch (const TrackFileError& error) {
-      throw RunError(status::kBadInput, name + ": " + error.what());
+      throw CommandError(status::kBadInput, name + ": " + error.what());
     } catch (const std::bad_alloc&) {
-      throw RunError(status::kBadInput,
+      throw CommandError(status::kBadInput,
                      name + ": too large to hold in memory");
     } catch (const std::length_error& error) {
-      throw RunError(status::kBadInput, name + ": " + error.what());
+      throw CommandError(status::kBadInput, name + ": " + error.what());
     }
     for (const std::string& warning : file.warnings) {
       err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
@@ -235,11 +234,11 @@ void MakeRun::read_inputs(const MakeOptions& options,
   }
   if (collection.point_count() == 0) {
     if (routes_left_out > 0) {
-      throw RunError(status::kNothingToStore,
+      throw CommandError(status::kNothingToStore,
                      "nothing to store: the files hold routes but no tracks; "
                      "--routes takes GPX routes as tracks");
     }
-    throw RunError(status::kNothingToStore,
+    throw CommandError(status::kNothingToStore,
                    "nothing to store: the files hold no track points");
   }
 }
@@ -251,7 +250,7 @@ void MakeRun::make(const MakeOptions& options) {
 
   std::uint64_t needed = end_points_needed(collection.runs());
   if (needed > kMaxStoredPoints) {
-    throw RunError(status::kTooManyTracks,
+    throw CommandError(status::kTooManyTracks,
                    count_of(collection.track_count(), "track") + " need " +
                        std::to_string(needed) +
                        " points for their first and last points, more than "
@@ -265,7 +264,7 @@ void MakeRun::make(const MakeOptions& options) {
   std::string failure = write_whole_file(
       options.output, std::string(image.bytes().begin(), image.bytes().end()));
   if (!failure.empty()) {
-    throw RunError(status::kOutputFailed, options.output + ": " + failure);
+    throw CommandError(status::kOutputFailed, options.output + ": " + failure);
   }
 
   std::uint64_t stored = collection.point_count() - thinning.removed;

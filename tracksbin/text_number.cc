@@ -1,5 +1,7 @@
 #include "tracksbin/text_number.h"
 
+#include <cstring>
+
 #include "core/decimal.h"
 
 namespace tracks {
@@ -23,7 +25,7 @@ bool has_digit(const char* begin, const char* after) {
 bool text_number(const char* text, double& value) {
   while (is_blank(*text)) ++text;
   const char* after = text;
-  value = decimal_value(text, &after);
+  value = decimal_value(text, text + std::strlen(text), &after);
   if (!has_digit(text, after)) return false;
   while (is_blank(*after)) ++after;
   return *after == '\0';

@@ -95,7 +95,9 @@ TEST(WritersTest, CoordinatesConvertBackToTheSameCodes) {
   }
   for (std::int32_t code : codes) {
     std::string text = fixed_text(code_degrees(code), 9);
-    ASSERT_EQ(code, coordinate_code(decimal_value(text.c_str()))) << text;
+    double degrees =
+        decimal_value(text.data(), text.data() + text.size(), nullptr);
+    ASSERT_EQ(code, coordinate_code(degrees)) << text;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/e2e/program_runner.h"
+#include "tests/e2e/walks.h"
 #include "tests/mps_file.h"
 
 namespace tracks {
@@ -16,13 +17,6 @@ using mps_file::record;
 using mps_file::track;
 using mps_file::track_front;
 using namespace std::string_literals;
-
-const char kUsage[] =
-    "Navitel .mps track to Navitel Traks.bin file converter V1.20 \n"
-    "Converts the tracks of a MapSource file (.mps) into a Navitel "
-    "Tracks.bin file.\n"
-    "Usage:\n"
-    "Keswin InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n";
 
 // The walk of kThreePoints in semicircles: a value in semicircles is its own
 // coordinate code in the image.
@@ -47,19 +41,16 @@ std::string three_points() {
          track("", {}) + track("Back", {kC}) + record('V', "\x00\x01"s);
 }
 
+}  // namespace
+
+std::string keswin_walk() { return three_points(); }
+
+namespace {
+
 class KeswinTest : public ProgramTest {
  protected:
   KeswinTest() { program_ = "Keswin"; }
 };
-
-TEST_F(KeswinTest, ConvertsTrackRecords) {
-  write_file("walk.mps", three_points());
-  ProgramRun run = this->run({"walk.mps", "out.bin"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(progress("walk.mps", "out.bin", 1000) + kThreeTracks,
-            run.output);
-  EXPECT_EQ(expected_image(kThreePoints), read_file("out.bin"));
-}
 
 TEST_F(KeswinTest, RecordBoundariesDoNotBreakTracks) {
   std::string name150(150, 'n');
@@ -71,18 +62,6 @@ TEST_F(KeswinTest, RecordBoundariesDoNotBreakTracks) {
   std::vector<ExpectedSlot> one_track = kThreePoints;
   one_track[2].starts_track = false;
   EXPECT_EQ(expected_image(one_track), read_file("Tracks.bin"));
-}
-
-TEST_F(KeswinTest, UsageForBadCommandLines) {
-  write_file("walk.mps", three_points());
-  expect_usage_for_bad_command_lines("walk.mps", kUsage);
-}
-
-TEST_F(KeswinTest, OutputMayReplaceTheInput) {
-  write_file("walk.mps", three_points());
-  ProgramRun run = this->run({"walk.mps", "walk.mps"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(expected_image(kThreePoints), read_file("walk.mps"));
 }
 
 // Damaged files whose points up to the damage are converted.
@@ -192,34 +171,14 @@ TEST_F(KeswinTest, InputFailuresLeaveTheOutputAlone) {
   }
 }
 
-TEST_F(KeswinTest, MissingInput) {
-  write_file("Tracks.bin", "keep me");
-  ProgramRun run = this->run({"missing.mps"});
-  EXPECT_EQ(2, run.status);
-  EXPECT_EQ(progress("missing.mps", "Tracks.bin", 1000) +
-                "Input file open error!\n",
-            run.output);
-  EXPECT_EQ("keep me", read_file("Tracks.bin"));
-}
-
-TEST_F(KeswinTest, APipeCannotTellWhereRecordsBegin) {
+// A pipe too short for the header fails before the position is asked for.
+TEST_F(KeswinTest, APipeTooShortForTheHeader) {
   ProgramRun run =
-      run_with_named_pipe("walk.mps", three_points(), {"walk.mps", "out.bin"});
-  EXPECT_EQ(2, run.status);
-  EXPECT_EQ(progress("walk.mps", "out.bin", 1000) + "Input file tell error!\n",
-            run.output);
-  EXPECT_FALSE(exists("out.bin"));
-
-  run = run_with_named_pipe("short.mps", "MsR", {"short.mps", "out.bin"});
+      run_with_named_pipe("short.mps", "MsR", {"short.mps", "out.bin"});
   EXPECT_EQ(2, run.status);
   EXPECT_EQ(progress("short.mps", "out.bin", 1000) + "Input file read error!\n",
             run.output);
   EXPECT_FALSE(exists("out.bin"));
-}
-
-TEST_F(KeswinTest, OutputThatCannotBeOpenedOrWritten) {
-  write_file("walk.mps", three_points());
-  expect_output_failures("walk.mps", kThreeTracks);
 }
 
 TEST_F(KeswinTest, ThinsPointsFromManyRecords) {
@@ -245,18 +204,6 @@ TEST_F(KeswinTest, ThinsPointsFromManyRecords) {
   for (int i = 4008; i < 12000; ++i) slots.push_back(slot(all[i], false));
   ASSERT_EQ(9996u, slots.size());
   EXPECT_EQ(expected_image(slots), image);
-}
-
-TEST_F(KeswinTest, AnInputCutShortBetweenThePassesEndsWithStatus13) {
-  write_file("walk.mps", three_points());
-  write_file("out.bin", "keep me");
-  ProgramRun run = run_program(program_path("ShortSecondPass"),
-                               {"Keswin", "walk.mps", "out.bin"}, dir_);
-  EXPECT_EQ(13, run.status);
-  EXPECT_EQ(progress("walk.mps", "out.bin", 1000) + kStartA +
-                "Input file read error (-1)!\nnum=1\n",
-            run.output);
-  EXPECT_EQ("keep me", read_file("out.bin"));
 }
 
 }  // namespace

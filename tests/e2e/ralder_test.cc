@@ -4,16 +4,10 @@
 #include <string>
 
 #include "tests/e2e/program_runner.h"
+#include "tests/e2e/walks.h"
 
 namespace tracks {
 namespace {
-
-const char kUsage[] =
-    "Navitel .gpx track to Navitel Traks.bin file converter V1.20 \n"
-    "Converts the track points of a GPX file (.gpx) into a Navitel "
-    "Tracks.bin file.\n"
-    "Usage:\n"
-    "Ralder InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n";
 
 // Three points: the first two 150 m apart, the third 30 km away.
 // A GPX 1.1 file as a navigator writes it, with those three points.
@@ -40,19 +34,16 @@ std::string counted(int n) {
   return "Number of input points: " + std::to_string(n) + " \n";
 }
 
+}  // namespace
+
+std::string ralder_walk() { return kWalk; }
+
+namespace {
+
 class RalderTest : public ProgramTest {
  protected:
   RalderTest() { program_ = "Ralder"; }
 };
-
-TEST_F(RalderTest, ConvertsATrack) {
-  write_file("walk.gpx", kWalk);
-  ProgramRun run = this->run({"walk.gpx", "out.bin"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(progress("walk.gpx", "out.bin", 1000) + counted(3) + kThreeTracks,
-            run.output);
-  EXPECT_EQ(expected_image(kThreePoints), read_file("out.bin"));
-}
 
 TEST_F(RalderTest, BreakDistanceDecidesTheTracks) {
   write_file("walk.gpx", kWalk);
@@ -166,11 +157,6 @@ TEST_F(RalderTest, ThinsLargeFilesWithTheSameCountInBothPasses) {
   EXPECT_EQ(expected_image(slots), read_file("out.bin"));
 }
 
-TEST_F(RalderTest, UsageForBadCommandLines) {
-  write_file("walk.gpx", kWalk);
-  expect_usage_for_bad_command_lines("walk.gpx", kUsage);
-}
-
 // Failures before the output is opened leave an existing output alone.
 struct FailureCase {
   std::string name;
@@ -208,52 +194,6 @@ TEST_F(RalderTest, FilesWithTooFewPointsLeaveTheOutputAlone) {
     expect_input_failure("in.gpx", c.input, 12,
                          c.message + "Too short input file!\n", c.name);
   }
-}
-
-TEST_F(RalderTest, MissingInput) {
-  write_file("out.bin", "keep me");
-  ProgramRun run = this->run({"missing.gpx", "out.bin"});
-  EXPECT_EQ(2, run.status);
-  EXPECT_EQ(progress("missing.gpx", "out.bin", 1000) +
-                "Input file open error!\n",
-            run.output);
-  EXPECT_EQ("keep me", read_file("out.bin"));
-  EXPECT_FALSE(exists("Tracks.bin"));
-}
-
-TEST_F(RalderTest, APipeCannotBeReadTwice) {
-  write_file("out.bin", "keep me");
-  ProgramRun run =
-      run_with_named_pipe("walk.gpx", kWalk, {"walk.gpx", "out.bin"});
-  EXPECT_EQ(11, run.status);
-  EXPECT_EQ(progress("walk.gpx", "out.bin", 1000) + "Input file ftell error!\n",
-            run.output);
-  EXPECT_EQ("keep me", read_file("out.bin"));
-}
-
-TEST_F(RalderTest, OutputThatCannotBeOpenedOrWritten) {
-  write_file("walk.gpx", kWalk);
-  expect_output_failures("walk.gpx", counted(3) + kThreeTracks);
-}
-
-TEST_F(RalderTest, OutputMayReplaceTheInput) {
-  write_file("walk.gpx", kWalk);
-  ProgramRun run = this->run({"walk.gpx", "walk.gpx"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(expected_image(kThreePoints), read_file("walk.gpx"));
-}
-
-TEST_F(RalderTest, AnInputCutShortBetweenThePassesEndsWithStatus13) {
-  write_file("walk.gpx", kWalk);
-  write_file("out.bin", "keep me");
-  ProgramRun run = run_program(program_path("ShortSecondPass"),
-                               {"Ralder", "walk.gpx", "out.bin"}, dir_);
-  EXPECT_EQ(13, run.status);
-  EXPECT_EQ(progress("walk.gpx", "out.bin", 1000) + counted(3) +
-                "Track 1 start at 55.750000 , 37.620000 \n"
-                "Input file read error (-1)!\nnum=1\n",
-            run.output);
-  EXPECT_EQ("keep me", read_file("out.bin"));
 }
 
 }  // namespace

@@ -3,15 +3,10 @@
 #include <string>
 
 #include "tests/e2e/program_runner.h"
+#include "tests/e2e/walks.h"
 
 namespace tracks {
 namespace {
-
-const char kUsage[] =
-    "OziExplorer .plt to Navitel Traks.bin file converter V1.20 \n"
-    "Converts an OziExplorer track (.plt) into a Navitel Tracks.bin file.\n"
-    "Usage:\n"
-    "Tarrow InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n";
 
 const char kHeader[] =
     "OziExplorer Track Point File Version 2.1\r\n"
@@ -27,17 +22,13 @@ const char kPoints[] =
     "  55.751000,  37.621000,0, 300.0,40000.5, 21-Feb-10, 10:00:10\r\n"
     "  56.000000,  38.000000,1, 300.0,40000.5, 21-Feb-10, 10:20:00\r\n";
 
-class TarrowTest : public ProgramTest {};
+}  // namespace
 
-TEST_F(TarrowTest, ConvertsATrack) {
-  write_file("walk.plt", std::string(kHeader) + kPoints);
-  ProgramRun run = this->run({"walk.plt", "out.bin"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(progress("walk.plt", "out.bin", 1000) +
-                kThreeTracks,
-            run.output);
-  EXPECT_EQ(expected_image(kThreePoints), read_file("out.bin"));
-}
+std::string tarrow_walk() { return std::string(kHeader) + kPoints; }
+
+namespace {
+
+class TarrowTest : public ProgramTest {};
 
 TEST_F(TarrowTest, OptionsStandAnywhere) {
   write_file("walk.plt", std::string(kHeader) + kPoints);
@@ -68,11 +59,6 @@ TEST_F(TarrowTest, LineEndsOfAnyKindReadAlike) {
   }
 }
 
-TEST_F(TarrowTest, UsageForBadCommandLines) {
-  write_file("walk.plt", std::string(kHeader) + kPoints);
-  expect_usage_for_bad_command_lines("walk.plt", kUsage);
-}
-
 TEST_F(TarrowTest, BreakDistanceIsPrintedAsRead) {
   write_file("walk.plt", std::string(kHeader) + kPoints);
   const std::vector<std::pair<std::string, int>> cases = {
@@ -96,13 +82,6 @@ TEST_F(TarrowTest, LongAndAbsoluteNamesAreHeldWhole) {
   EXPECT_EQ(0, run.status);
   EXPECT_EQ(0u, run.output.find(progress(long_name, path("out.bin"), 1000)));
   EXPECT_EQ(expected_image(kThreePoints), read_file("out.bin"));
-}
-
-TEST_F(TarrowTest, OutputMayReplaceTheInput) {
-  write_file("walk.plt", std::string(kHeader) + kPoints);
-  ProgramRun run = this->run({"walk.plt", "walk.plt"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(expected_image(kThreePoints), read_file("walk.plt"));
 }
 
 // Failures before the output is opened leave an existing output alone.
@@ -138,29 +117,6 @@ TEST_F(TarrowTest, InputFailuresLeaveTheOutputAlone) {
   for (const FailureCase& c : cases) {
     expect_input_failure("in.plt", c.input, c.status, c.message, c.name);
   }
-}
-
-TEST_F(TarrowTest, MissingInput) {
-  ProgramRun run = this->run({"missing.plt"});
-  EXPECT_EQ(2, run.status);
-  EXPECT_EQ(progress("missing.plt", "Tracks.bin", 1000) +
-                "Input file open error!\n",
-            run.output);
-  EXPECT_FALSE(exists("Tracks.bin"));
-
-  run = this->run({"/d5"});
-  EXPECT_EQ(2, run.status);
-  EXPECT_EQ(progress("", "Tracks.bin", 5) + "Input file open error!\n",
-            run.output);
-}
-
-TEST_F(TarrowTest, APipeCannotBeReadTwice) {
-  ProgramRun run = run_with_named_pipe("walk.plt", std::string(kHeader) + kPoints,
-                                       {"walk.plt", "out.bin"});
-  EXPECT_EQ(11, run.status);
-  EXPECT_EQ(progress("walk.plt", "out.bin", 1000) + "Input file ftell error!\n",
-            run.output);
-  EXPECT_FALSE(exists("out.bin"));
 }
 
 TEST_F(TarrowTest, StandardInputCannotBeReadTwice) {
@@ -246,24 +202,6 @@ TEST_F(TarrowTest, ImageIsWrittenByteForByte) {
   EXPECT_EQ(expected_image({{0x0D0A0D0A, 0x1A0A0D0A, true},
                             {0x0A0D1A0A, 0x1A0A0D0A, true}}),
             read_file("out.bin"));
-}
-
-TEST_F(TarrowTest, OutputThatCannotBeOpenedOrWritten) {
-  write_file("walk.plt", std::string(kHeader) + kPoints);
-  expect_output_failures("walk.plt", kThreeTracks);
-}
-
-TEST_F(TarrowTest, AnInputCutShortBetweenThePassesEndsWithStatus13) {
-  write_file("walk.plt", std::string(kHeader) + kPoints);
-  write_file("out.bin", "keep me");
-  ProgramRun run = run_program(program_path("ShortSecondPass"),
-                               {"Tarrow", "walk.plt", "out.bin"}, dir_);
-  EXPECT_EQ(13, run.status);
-  EXPECT_EQ(progress("walk.plt", "out.bin", 1000) +
-                "Track 1 start at 55.750000 , 37.620000 \n"
-                "Input file read error (-1)!\nnum=1\n",
-            run.output);
-  EXPECT_EQ("keep me", read_file("out.bin"));
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// Tarrow, the converter of OziExplorer track files (.plt): the texts it is
+// known by, shared by its main() and the tests.
+#ifndef TRACKS_PLT_TARROW_PROGRAM_H_
+#define TRACKS_PLT_TARROW_PROGRAM_H_
+
+#include "core/program_info.h"
+
+namespace tracks {
+
+// Tarrow's banner, notice and usage line.
+extern const ProgramInfo kTarrowProgram;
+
+}  // namespace tracks
+
+#endif  // TRACKS_PLT_TARROW_PROGRAM_H_
