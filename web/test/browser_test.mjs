@@ -1,0 +1,324 @@
+// Drives the converter page in headless Chromium, as a user would: chooses
+// files through the file input, converts in both modes, downloads the
+// results and compares them byte for byte with what the native programs
+// write and print.  Checks that the page makes no network request and saves
+// screenshots at desktop and phone sizes.
+//
+//   node web/test/browser_test.mjs          the tests
+//   node web/test/browser_test.mjs --bench  the timings of 10 MB and 100 MB
+//                                           GPX files against native Ralder
+//
+// Paths, from the top of the source tree (override by environment):
+//   TRACKS_PAGE     build-web/tracksbin.html    the built page
+//   TRACKS_BIN      build/bin                   the native programs
+//   TRACKS_DATA     build/bench/data            the benchmark's inputs
+//   TRACKS_SHOTS    build-web/screenshots       where screenshots go
+//   CHROMIUM        /usr/bin/chromium
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const fromTop = (name, fallback) => path.resolve(top, process.env[name] || fallback);
+const PAGE = fromTop('TRACKS_PAGE', 'build-web/tracksbin.html');
+const BIN = fromTop('TRACKS_BIN', 'build/bin');
+const DATA = fromTop('TRACKS_DATA', 'build/bench/data');
+const SHOTS = fromTop('TRACKS_SHOTS', 'build-web/screenshots');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const bench = process.argv.includes('--bench');
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tracks-web-'));
+const downloads = path.join(scratch, 'downloads');
+const netLog = path.join(scratch, 'net-log.json');
+fs.mkdirSync(downloads);
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures += 1;
+}
+
+// ---- The native programs -----------------------------------------------------
+
+const hasTracksbin = fs.existsSync(path.join(BIN, 'tracksbin'));
+
+// Runs a native program in a folder of its own where the inputs lie under
+// their own names, as the page shows them; returns its status, printed text
+// and the files it wrote.
+function runNative(program, args, inputs, outputs) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
+  for (const input of inputs) fs.symlinkSync(input, path.join(dir, path.basename(input)));
+  const start = process.hrtime.bigint();
+  const run = spawnSync(path.join(BIN, program), args, {cwd: dir, maxBuffer: 1 << 28});
+  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  const files = {};
+  for (const name of outputs) {
+    const file = path.join(dir, name);
+    if (fs.existsSync(file)) files[name] = fs.readFileSync(file);
+  }
+  fs.rmSync(dir, {recursive: true});
+  return {status: run.status, out: run.stdout, err: run.stderr, files, ms};
+}
+
+// ---- The browser ---------------------------------------------------------------
+
+const browser = await puppeteer.launch({
+  executablePath: CHROMIUM,
+  headless: true,
+  userDataDir: path.join(scratch, 'profile'),
+  args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic',
+         '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync',
+         `--log-net-log=${netLog}`, '--net-log-capture-mode=Default'],
+});
+const session = await browser.target().createCDPSession();
+await session.send('Browser.setDownloadBehavior',
+                   {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
+const started = new Map();   // guid -> suggested file name
+const finished = new Map();  // guid -> state
+session.on('Browser.downloadWillBegin', (event) => started.set(event.guid, event.suggestedFilename));
+session.on('Browser.downloadProgress', (event) => {
+  if (event.state !== 'inProgress') finished.set(event.guid, event.state);
+});
+
+const page = await browser.newPage();
+const requests = [];
+await page.setRequestInterception(true);
+page.on('request', (request) => {
+  requests.push(request.url());
+  if (/^(file|data|blob):/.test(request.url())) request.continue();
+  else request.abort();
+});
+const pageErrors = [];
+page.on('pageerror', (error) => pageErrors.push(error.message));
+await page.setViewport({width: 1280, height: 900});
+await page.goto(pathToFileURL(PAGE).href);
+
+async function until(condition, what, seconds = 120) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Clicks a download button and gives the downloaded bytes and file name.
+async function download(button) {
+  const before = new Set(started.keys());
+  await page.click(button);
+  const guid = await until(() => [...started.keys()].find((g) => !before.has(g)),
+                           `the download of ${button}`, 30);
+  const state = await until(() => finished.get(guid), `${button} to finish`, 60);
+  if (state !== 'completed') throw new Error(`download of ${button}: ${state}`);
+  return {name: started.get(guid), bytes: fs.readFileSync(path.join(downloads, guid))};
+}
+
+// Chooses files, mode and distance, converts, and waits for the outcome.
+async function convertInPage(files, mode, distance) {
+  await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+  const input = await page.$('#files');
+  await input.uploadFile(...files);
+  await page.click(mode === 'exact' ? '#mode-exact' : '#mode-make');
+  await page.click('#distance', {count: 3});
+  await page.type('#distance', String(distance));
+  const start = Date.now();
+  await page.click('#convert');
+  const state = await until(() => page.evaluate(() => {
+    const s = document.body.dataset.state;
+    return s === 'done' || s === 'failed' ? s : null;
+  }), 'the conversion', 600);
+  const wall = Date.now() - start;
+  return page.evaluate((state, wall) => ({
+    state, wall,
+    ms: Number(document.body.dataset.ms),
+    memory: Number(document.body.dataset.memory),
+    status: document.getElementById('status').textContent,
+    messages: document.getElementById('messages').textContent,
+    summary: document.getElementById('summary').textContent,
+    picture: !!document.querySelector('#picture img'),
+  }), state, wall);
+}
+
+const sample = (name) => path.join(top, 'examples', name);
+const NATIVE_OF = {'.plt': 'Tarrow', '.mps': 'Keswin', '.gpx': 'Ralder'};
+
+// Exact mode: each program on its own, with its messages.
+async function exactCase(file, distance, expectOk = true) {
+  const label = `exact ${path.basename(file)} /d${distance}`;
+  const program = NATIVE_OF[path.extname(file)];
+  const native = runNative(program, [path.basename(file), '/d' + distance], [file], ['Tracks.bin']);
+  const result = await convertInPage([file], 'exact', distance);
+  check(result.messages === native.out.toString(),
+        `${label}: messages are ${program}'s, verbatim`);
+  if (!expectOk) {
+    check(native.status !== 0 && result.state === 'failed' &&
+          result.status.includes(`exit status ${native.status}`),
+          `${label}: the failure (status ${native.status}) is shown: "${result.status}"`);
+    return result;
+  }
+  check(native.status === 0 && result.state === 'done', `${label}: converted (${result.status})`);
+  const got = await download('#get-bin');
+  check(got.name === 'Tracks.bin' && got.bytes.equals(native.files['Tracks.bin']),
+        `${label}: Tracks.bin is ${program}'s, byte for byte`);
+  return {...result, native};
+}
+
+// The default mode: tracksbin make over all the files.
+async function makeCase(files, distance) {
+  const label = `make ${files.map((f) => path.basename(f)).join(' ')} -d ${distance}`;
+  const native = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', String(distance),
+                                         ...files.map((f) => path.basename(f))],
+                           files, ['Tracks.bin']);
+  const result = await convertInPage(files, 'make', distance);
+  check(native.status === 0 && result.state === 'done', `${label}: converted (${result.status})`);
+  const got = await download('#get-bin');
+  check(got.bytes.equals(native.files['Tracks.bin']),
+        `${label}: Tracks.bin is tracksbin make's, byte for byte`);
+  check(result.picture, `${label}: the picture is shown`);
+  for (const [button, format, name] of [['#get-gpx', 'gpx', 'Tracks.gpx'],
+                                        ['#get-geojson', 'geojson', 'Tracks.geojson']]) {
+    const fromPage = await download(button);
+    const bin = path.join(scratch, 'make-result.bin');
+    fs.writeFileSync(bin, got.bytes);
+    const expected = runNative('tracksbin', [format, path.basename(bin), name], [bin], [name]);
+    check(fromPage.bytes.equals(expected.files[name]), `${label}: ${name} is tracksbin ${format}'s`);
+  }
+  return result;
+}
+
+async function screenshots(prefix) {
+  fs.mkdirSync(SHOTS, {recursive: true});
+  await page.setViewport({width: 1280, height: 900});
+  await page.screenshot({path: path.join(SHOTS, `${prefix}-desktop.png`), fullPage: true});
+  await page.setViewport({width: 390, height: 844, isMobile: true, deviceScaleFactor: 1});
+  await page.screenshot({path: path.join(SHOTS, `${prefix}-phone.png`), fullPage: true});
+  await page.setViewport({width: 1280, height: 900});
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+try {
+  if (bench) {
+    // Native Ralder against the page on the same file, medians of three.
+    console.log('GPX in headless Chromium against native Ralder (median of 3 runs):');
+    for (const points of [100000, 1000000]) {
+      const file = path.join(DATA, `track-${points}-1.gpx`);
+      if (!fs.existsSync(file)) {
+        console.log(`${file} is missing: run bench/run first`);
+        failures += 1;
+        continue;
+      }
+      const native = median([0, 1, 2].map(() =>
+          runNative('Ralder', [path.basename(file)], [file], []).ms));
+      const runs = [];
+      for (let i = 0; i < 3; ++i) runs.push(await convertInPage([file], 'exact', 1000));
+      const page = median(runs.map((r) => r.ms));
+      const wall = median(runs.map((r) => r.wall));
+      const size = fs.statSync(file).size / 1e6;
+      const memory = Math.max(...runs.map((r) => r.memory)) / 1048576;
+      console.log(`gpx-${points / 1000}k ${size.toFixed(1)} MB: native ${native.toFixed(0)} ms,` +
+                  ` page ${page.toFixed(0)} ms (${(page / native).toFixed(2)}x),` +
+                  ` click to result ${wall} ms, module memory ${memory.toFixed(0)} MiB,` +
+                  ` ${runs.every((r) => r.state === 'done') ? 'converted' : 'FAILED'}`);
+      if (!runs.every((r) => r.state === 'done')) failures += 1;
+    }
+  } else {
+    check(pageErrors.length === 0, `the page loads without script errors ${pageErrors}`);
+    // The language follows the switch.
+    await page.click('#lang-ru');
+    const russian = await page.$eval('h1', (h) => h.textContent);
+    await page.click('#lang-en');
+    const english = await page.$eval('h1', (h) => h.textContent);
+    check(russian === 'Конвертер Tracks.bin' && english === 'Tracks.bin converter',
+          'the language switch changes the texts');
+
+    const broken = path.join(scratch, 'broken.plt');
+    fs.writeFileSync(broken, 'OziExplorer? no\r\n');
+    for (const [file, distance, ok] of [
+      [sample('sample.plt'), 1000, true],
+      [sample('sample.mps'), 1000, true],
+      [sample('sample.gpx'), 1000, true],
+      [sample('sample.gpx'), 5, true],
+      [broken, 1000, false],
+      [path.join(DATA, 'track-100000-1.plt'), 1000, true],
+      [path.join(DATA, 'track-100000-1.mps'), 1000, true],
+      [path.join(DATA, 'track-100000-1.gpx'), 1000, true],
+    ]) {
+      if (!fs.existsSync(file)) {
+        check(false, `${file} is missing (bench/run generates it)`);
+        continue;
+      }
+      await exactCase(file, distance, ok);
+    }
+    await screenshots('exact');
+
+    if (hasTracksbin) {
+      await makeCase([sample('sample.plt'), sample('sample.mps'), sample('sample.gpx')], 1000);
+      for (const suffix of ['plt', 'mps', 'gpx']) {
+        await makeCase([path.join(DATA, `track-100000-1.${suffix}`)], 1000);
+      }
+      await screenshots('make');
+      // An existing Tracks.bin: summary, picture and GPX.
+      const made = runNative('Tarrow', ['sample.plt'], [sample('sample.plt')], ['Tracks.bin']);
+      const bin = path.join(scratch, 'Tracks.bin');
+      fs.writeFileSync(bin, made.files['Tracks.bin']);
+      await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+      await (await page.$('#open-input')).uploadFile(bin);
+      const state = await until(() => page.evaluate(() => {
+        const s = document.body.dataset.state;
+        return s === 'done' || s === 'failed' ? s : null;
+      }), 'opening Tracks.bin');
+      const info = runNative('tracksbin', ['info', 'Tracks.bin'], [bin], []);
+      const summary = await page.$eval('#summary', (e) => e.textContent);
+      check(state === 'done' && summary === info.out.toString(),
+            'an opened Tracks.bin shows tracksbin info');
+      const gpx = await download('#get-gpx');
+      const expected = runNative('tracksbin', ['gpx', 'Tracks.bin', 'Tracks.gpx'], [bin], ['Tracks.gpx']);
+      check(gpx.bytes.equals(expected.files['Tracks.gpx']), 'its GPX is tracksbin gpx\'s');
+      await screenshots('open');
+    } else {
+      // The page must say so in plain words rather than fail silently.
+      const result = await convertInPage([sample('sample.gpx')], 'make', 1000);
+      check(result.state === 'failed' && /tracksbin/.test(result.status),
+            `without tracksbin the make mode says so: "${result.status}"`);
+      console.log('note: no native tracksbin in ' + BIN + '; the make mode is not compared');
+    }
+  }
+} catch (error) {
+  check(false, `the run stopped: ${error.stack || error}`);
+} finally {
+  await browser.close();
+}
+
+// Every request the page and its worker made.  The net log holds every
+// request of the browser; those of web content carry an initiator, the
+// browser's own (update checks and the like) "not an origin".
+function contentRequests(log) {
+  if (!fs.existsSync(log)) return ['(no net log was written)'];
+  let text = fs.readFileSync(log, 'utf8').trimEnd();
+  if (!text.endsWith('}')) text = text.replace(/,?$/, ']}');
+  const {constants, events} = JSON.parse(text);
+  const start = constants.logEventTypes.URL_REQUEST_START_JOB;
+  return events
+      .filter((e) => e.type === start && e.params && e.params.url &&
+              e.params.initiator !== 'not an origin')
+      .map((e) => e.params.url)
+      .filter((url) => !/^(file|data|blob):/.test(url));
+}
+const remote = [...requests.filter((url) => !/^(file|data|blob):/.test(url)),
+                ...contentRequests(netLog)];
+check(remote.length === 0,
+      `no network request (${requests.length} local ones; remote: ${remote.join(' ')})`);
+check(pageErrors.length === 0, `no script errors ${pageErrors.join('; ')}`);
+if (!process.env.TRACKS_KEEP) fs.rmSync(scratch, {recursive: true, force: true});
+console.log(failures ? `${failures} FAILED` : 'all passed');
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,130 @@
+// The page's worker: runs the programs of the WebAssembly module on the
+// files the page hands over.  It follows the emscripten module's script.
+//
+// The chosen files are mounted read-only with WORKERFS, which reads a File
+// in slices as the program reads: a 100 MB track is never held in memory.
+// Each file shows in the working folder /work under its own name (a link),
+// so that a program prints the names the user knows, as on the command line.
+// What the programs write stays in /work (in memory) until the next files.
+//
+// Messages from the page:
+//   {id, op: 'mount', files: [File]}  -> {names: [name in /work]}
+//   {id, op: 'run', argv: [...], read: [name]}
+//       -> {status, out, err, files: {name: bytes}, ms}
+// A reply is {id, result} or, when the module itself failed, {id, error}.
+'use strict';
+
+const WORK = '/work';
+const RUN = '/run';
+// Names the page writes in /work; an input file of that name is shown
+// under another.
+const OUTPUT_NAMES = ['Tracks.bin', 'picture.svg', 'Tracks.gpx',
+                      'Tracks.geojson'];
+
+let module = null;
+let mounts = [];
+
+async function load() {
+  if (!module) {
+    module = await createTracksModule({print() {}, printErr() {}});
+    module.FS.mkdir(WORK);
+    module.FS.mkdir(RUN);
+    module.FS.chdir(WORK);
+  }
+  return module;
+}
+
+function exists(FS, path) {
+  return FS.analyzePath(path).exists;
+}
+
+function mount(M, files) {
+  const FS = M.FS;
+  for (const name of FS.readdir(WORK)) {
+    if (name !== '.' && name !== '..') FS.unlink(WORK + '/' + name);
+  }
+  for (const point of mounts) {
+    FS.unmount(point);
+    FS.rmdir(point);
+  }
+  mounts = [];
+  const names = [];
+  const taken = new Set(OUTPUT_NAMES);
+  files.forEach((file, i) => {
+    const point = '/in' + i;
+    FS.mkdir(point);
+    FS.mount(FS.filesystems.WORKERFS, {files: [file]}, point);
+    mounts.push(point);
+    let name = file.name;
+    for (let n = 2; taken.has(name); ++n) name = n + '-' + file.name;
+    taken.add(name);
+    FS.symlink(point + '/' + file.name, WORK + '/' + name);
+    names.push(name);
+  });
+  return {names};
+}
+
+// Copies a JavaScript string into the module's memory as UTF-8.
+function cString(M, text) {
+  const size = M.lengthBytesUTF8(text) + 1;
+  const pointer = M._malloc(size);
+  M.stringToUTF8(text, pointer, size);
+  return pointer;
+}
+
+function run(M, argv, read) {
+  const FS = M.FS;
+  for (const name of read) {
+    if (exists(FS, WORK + '/' + name)) FS.unlink(WORK + '/' + name);
+  }
+  const outName = RUN + '/out';
+  const errName = RUN + '/err';
+  const strings = argv.map((arg) => cString(M, arg));
+  const outPointer = cString(M, outName);
+  const errPointer = cString(M, errName);
+  const array = M._malloc(4 * (argv.length + 1));
+  strings.forEach((pointer, i) => { M.HEAPU32[(array >> 2) + i] = pointer; });
+  M.HEAPU32[(array >> 2) + argv.length] = 0;
+  const start = performance.now();
+  let status;
+  try {
+    status = M._web_run(outPointer, errPointer, argv.length, array);
+  } catch (error) {
+    // A module that failed inside (out of memory, say) is not used again.
+    module = null;
+    mounts = [];
+    throw error;
+  }
+  const ms = performance.now() - start;
+  for (const pointer of strings) M._free(pointer);
+  M._free(outPointer);
+  M._free(errPointer);
+  M._free(array);
+  const files = {};
+  for (const name of read) {
+    if (exists(FS, WORK + '/' + name)) files[name] = FS.readFile(WORK + '/' + name);
+  }
+  const take = (path) => exists(FS, path) ? FS.readFile(path) : new Uint8Array(0);
+  // memory: the module's whole memory after the run, in bytes.
+  return {status, out: take(outName), err: take(errName), files, ms,
+          memory: M.HEAPU8.length};
+}
+
+self.onmessage = async (event) => {
+  const {id, op} = event.data;
+  try {
+    const M = await load();
+    let result;
+    if (op === 'mount') result = mount(M, event.data.files);
+    else if (op === 'run') result = run(M, event.data.argv, event.data.read || []);
+    else throw new Error('unknown request ' + op);
+    const transfer = [];
+    if (result.out) {
+      transfer.push(result.out.buffer, result.err.buffer);
+      for (const bytes of Object.values(result.files)) transfer.push(bytes.buffer);
+    }
+    self.postMessage({id, result}, transfer);
+  } catch (error) {
+    self.postMessage({id, error: String(error && error.message || error)});
+  }
+};
