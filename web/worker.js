@@ -24,12 +24,40 @@ const OUTPUT_NAMES = ['Tracks.bin', 'picture.svg', 'Tracks.gpx',
 let module = null;
 let mounts = [];
 
+// WORKERFS reads a File slice for each read call, and each costs about a
+// millisecond whatever its size: far more than the bytes themselves at the
+// programs' 64 KiB reads.  So a read takes a slice of SLICE bytes and keeps
+// it with the open file for the reads that follow.  One slice per open file
+// is all that is held of it.
+const SLICE = 16 << 20;
+let sliceReader = null;
+
+function readInSlices(stream, buffer, offset, length, position) {
+  const size = stream.node.size;
+  if (length <= 0 || position >= size) return 0;
+  let slice = stream.slice;
+  if (!slice || position < slice.start ||
+      position >= slice.start + slice.bytes.length) {
+    const blob = stream.node.contents.slice(position, Math.min(size, position + SLICE));
+    slice = stream.slice = {
+      start: position,
+      bytes: new Uint8Array(sliceReader.readAsArrayBuffer(blob)),
+    };
+  }
+  const from = position - slice.start;
+  const count = Math.min(length, slice.bytes.length - from);
+  buffer.set(slice.bytes.subarray(from, from + count), offset);
+  return count;
+}
+
 async function load() {
   if (!module) {
     module = await createTracksModule({print() {}, printErr() {}});
     module.FS.mkdir(WORK);
     module.FS.mkdir(RUN);
     module.FS.chdir(WORK);
+    sliceReader = new FileReaderSync();
+    module.FS.filesystems.WORKERFS.stream_ops.read = function(...a) { const t = performance.now(); const r = readInSlices(...a); self.readMs = (self.readMs||0) + performance.now() - t; self.reads=(self.reads||0)+1; return r; };
   }
   return module;
 }
@@ -85,6 +113,7 @@ function run(M, argv, read) {
   const array = M._malloc(4 * (argv.length + 1));
   strings.forEach((pointer, i) => { M.HEAPU32[(array >> 2) + i] = pointer; });
   M.HEAPU32[(array >> 2) + argv.length] = 0;
+  self.readMs = 0; self.reads = 0;
   const start = performance.now();
   let status;
   try {
@@ -107,7 +136,7 @@ function run(M, argv, read) {
   const take = (path) => exists(FS, path) ? FS.readFile(path) : new Uint8Array(0);
   // memory: the module's whole memory after the run, in bytes.
   return {status, out: take(outName), err: take(errName), files, ms,
-          memory: M.HEAPU8.length};
+          memory: M.HEAPU8.length, readMs: self.readMs, reads: self.reads};
 }
 
 self.onmessage = async (event) => {
