@@ -196,7 +196,8 @@ async function screenshots(prefix) {
   fs.mkdirSync(SHOTS, {recursive: true});
   await page.setViewport({width: 1280, height: 900});
   await page.screenshot({path: path.join(SHOTS, `${prefix}-desktop.png`), fullPage: true});
-  await page.setViewport({width: 390, height: 844, isMobile: true, deviceScaleFactor: 1});
+  // (isMobile would reload the page and lose the result.)
+  await page.setViewport({width: 390, height: 844});
   await page.screenshot({path: path.join(SHOTS, `${prefix}-phone.png`), fullPage: true});
   await page.setViewport({width: 1280, height: 900});
 }
