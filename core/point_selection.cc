@@ -70,20 +70,14 @@ void PointSelection::detect_break(const TrackPoint& point) {
 }
 
 void PointSelection::store_point(const TrackPoint& point, int slot) {
-  std::int64_t longitude_code = coordinate_code(point.longitude);
-  std::int64_t latitude_code = coordinate_code(point.latitude);
-  // Low 32 bits of the longitude, low 31 bits of the latitude: the fields
-  // wrap by a full turn rather than saturate.
-  auto longitude_field = static_cast<std::uint32_t>(longitude_code);
-  auto latitude_word = static_cast<std::uint32_t>(latitude_code) & 0x7FFFFFFFu;
-  if (track_start_pending_) {
-    latitude_word |= 0x80000000u;
+  bool starts_track = track_start_pending_;
+  if (starts_track) {
     track_start_pending_ = false;
     ++track_number_;
     console_.print("Track %d start at %f , %f \n", track_number_,
                    point.latitude, point.longitude);
   }
-  image_.set_slot(slot, longitude_field, latitude_word);
+  image_.store_point(slot, point.latitude, point.longitude, starts_track);
 }
 
 void PointSelection::select_points(InputStream& input, PointSource& source,

@@ -197,19 +197,13 @@ Outcome select(PointSource& source, std::int32_t break_distance,
   return outcome;
 }
 
-std::uint32_t word(const TrackImage& image, std::size_t offset) {
-  const auto& b = image.bytes();
-  return b[offset] | b[offset + 1] << 8 | b[offset + 2] << 16 |
-         static_cast<std::uint32_t>(b[offset + 3]) << 24;
+// Slots read back through the image's decoder; the raw latitude word where
+// a test is about the bits themselves.
+ImagePoint slot_of(const TrackImage& image, int slot) {
+  return TrackImageView(image).slot(slot);
 }
-std::int32_t longitude_field(const TrackImage& image, int slot) {
-  return static_cast<std::int32_t>(word(image, 8 + 8 * slot));
-}
-std::uint32_t latitude_word(const TrackImage& image, int slot) {
-  return word(image, 12 + 8 * slot);
-}
-bool starts_track(const TrackImage& image, int slot) {
-  return (latitude_word(image, slot) & 0x80000000u) != 0;
+std::uint32_t raw_latitude_word(const TrackImage& image, int slot) {
+  return TrackImageView(image).latitude_word(slot);
 }
 
 // Points whose longitude in thousandths of a degree is their input index.
@@ -219,8 +213,7 @@ std::vector<std::pair<double, double>> indexed_points(std::size_t n) {
   return points;
 }
 std::int64_t index_in_slot(const TrackImage& image, int slot) {
-  return std::llround(longitude_field(image, slot) * 180.0 / 2147483648.0 /
-                      0.001);
+  return std::llround(slot_of(image, slot).longitude() / 0.001);
 }
 
 TEST(SelectPointsTest, FewerThanTwoPointsIsTooShort) {
@@ -242,10 +235,10 @@ TEST(SelectPointsTest, TwoPointsMakeOneTrack) {
   EXPECT_EQ(0, outcome.status);
   EXPECT_EQ("Track 1 start at 55.500000 , 37.250000 \n", outcome.output);
   EXPECT_EQ(2, outcome.stored);
-  EXPECT_EQ(coordinate_code(37.25), longitude_field(image, 0));
-  EXPECT_EQ(0x80000000u | coordinate_code(55.5), latitude_word(image, 0));
+  EXPECT_EQ(coordinate_code(37.25), slot_of(image, 0).longitude_code);
+  EXPECT_EQ(0x80000000u | coordinate_code(55.5), raw_latitude_word(image, 0));
   EXPECT_EQ(static_cast<std::uint32_t>(coordinate_code(55.5001)),
-            latitude_word(image, 1));
+            raw_latitude_word(image, 1));
   for (std::size_t i = 24; i < TrackImage::kSize; ++i) {
     ASSERT_EQ(0, image.bytes()[i]) << i;
   }
@@ -255,13 +248,13 @@ TEST(SelectPointsTest, LatitudeWordsWrapWithin31Bits) {
   ScriptedSource source({{-45, 190}, {-45, -170}, {90, 180}, {-90, -180}});
   TrackImage image;
   ASSERT_EQ(0, select(source, 0, image).status);
-  EXPECT_EQ(0x80000000u + 3u * (1u << 29), latitude_word(image, 0));
-  EXPECT_EQ(3u * (1u << 29), latitude_word(image, 1));
-  EXPECT_EQ(longitude_field(image, 0), longitude_field(image, 1));
-  EXPECT_EQ(1u << 30, latitude_word(image, 2));
-  EXPECT_EQ(1u << 30, latitude_word(image, 3));
-  EXPECT_EQ(INT32_MIN, longitude_field(image, 2));
-  EXPECT_EQ(INT32_MIN, longitude_field(image, 3));
+  EXPECT_EQ(0x80000000u + 3u * (1u << 29), raw_latitude_word(image, 0));
+  EXPECT_EQ(3u * (1u << 29), raw_latitude_word(image, 1));
+  EXPECT_EQ(slot_of(image, 0).longitude_code, slot_of(image, 1).longitude_code);
+  EXPECT_EQ(1u << 30, raw_latitude_word(image, 2));
+  EXPECT_EQ(1u << 30, raw_latitude_word(image, 3));
+  EXPECT_EQ(INT32_MIN, slot_of(image, 2).longitude_code);
+  EXPECT_EQ(INT32_MIN, slot_of(image, 3).longitude_code);
 }
 
 struct ThinningCase {
@@ -330,7 +323,7 @@ TEST(SelectPointsTest, BreaksStartNewTracks) {
       outcome.output);
   const bool starts[] = {true, false, true, false, true};
   for (int slot = 0; slot < 5; ++slot) {
-    EXPECT_EQ(starts[slot], starts_track(image, slot)) << slot;
+    EXPECT_EQ(starts[slot], slot_of(image, slot).starts_track) << slot;
   }
 }
 
@@ -340,8 +333,8 @@ TEST(SelectPointsTest, BreakingOffGivesOneTrack) {
     TrackImage image;
     Outcome outcome = select(source, distance, image);
     EXPECT_EQ("Track 1 start at 50.000000 , 10.000000 \n", outcome.output);
-    EXPECT_FALSE(starts_track(image, 1));
-    EXPECT_FALSE(starts_track(image, 2));
+    EXPECT_FALSE(slot_of(image, 1).starts_track);
+    EXPECT_FALSE(slot_of(image, 2).starts_track);
   }
 }
 

@@ -4,6 +4,17 @@
 
 namespace tracks {
 
+namespace {
+
+constexpr std::uint32_t kTrackStartBit = 0x80000000u;
+constexpr std::uint32_t kLatitudeBits = 0x7FFFFFFFu;
+
+std::size_t slot_offset(int slot) {
+  return 8 + 8 * static_cast<std::size_t>(slot);
+}
+
+}  // namespace
+
 std::int64_t coordinate_code(double degrees) {
   // Multiply, divide and add in exactly this order: the result is part of
   // the file format and must match to the last unit.
@@ -13,6 +24,36 @@ std::int64_t coordinate_code(double degrees) {
   return static_cast<std::int64_t>(units);
 }
 
+double code_degrees(std::int64_t code) {
+  // Codes of a field have at most 32 significant bits, and 180 / 2^31 times
+  // one of them is exact.
+  return static_cast<double>(code) * 180.0 / 2147483648.0;
+}
+
+std::uint32_t longitude_field(std::int64_t longitude_code) {
+  // Low 32 bits: the field wraps by a full turn rather than saturate.
+  return static_cast<std::uint32_t>(longitude_code);
+}
+
+std::uint32_t latitude_word(std::int64_t latitude_code, bool starts_track) {
+  auto word = static_cast<std::uint32_t>(latitude_code) & kLatitudeBits;
+  if (starts_track) word |= kTrackStartBit;
+  return word;
+}
+
+ImagePoint decode_slot(std::uint32_t longitude_field,
+                       std::uint32_t latitude_word) {
+  ImagePoint point;
+  point.longitude_code = static_cast<std::int32_t>(longitude_field);
+  // Bits 0-30 as a signed 31-bit value: bit 30 is the sign.
+  std::uint32_t low = latitude_word & kLatitudeBits;
+  std::int64_t code = low;
+  if ((low & 0x40000000u) != 0) code -= std::int64_t{1} << 31;
+  point.latitude_code = static_cast<std::int32_t>(code);
+  point.starts_track = (latitude_word & kTrackStartBit) != 0;
+  return point;
+}
+
 void TrackImage::put32(std::size_t offset, std::uint32_t value) {
   bytes_[offset] = static_cast<unsigned char>(value);
   bytes_[offset + 1] = static_cast<unsigned char>(value >> 8);
@@ -20,15 +61,49 @@ void TrackImage::put32(std::size_t offset, std::uint32_t value) {
   bytes_[offset + 3] = static_cast<unsigned char>(value >> 24);
 }
 
+void TrackImage::store_point(int slot, double latitude, double longitude,
+                             bool starts_track) {
+  // The longitude's code first, then the latitude's.
+  std::int64_t longitude_code = coordinate_code(longitude);
+  std::int64_t latitude_code = coordinate_code(latitude);
+  store_codes(slot, latitude_code, longitude_code, starts_track);
+}
+
+void TrackImage::store_codes(int slot, std::int64_t latitude_code,
+                             std::int64_t longitude_code, bool starts_track) {
+  set_slot(slot, longitude_field(longitude_code),
+           latitude_word(latitude_code, starts_track));
+}
+
 void TrackImage::set_slot(int slot, std::uint32_t longitude_field,
                           std::uint32_t latitude_word) {
-  std::size_t offset = 8 + 8 * static_cast<std::size_t>(slot);
-  put32(offset, longitude_field);
-  put32(offset + 4, latitude_word);
+  put32(slot_offset(slot), longitude_field);
+  put32(slot_offset(slot) + 4, latitude_word);
 }
 
 void TrackImage::set_point_count(std::int32_t count) {
   put32(0, static_cast<std::uint32_t>(count));
+}
+
+void TrackImage::set_reserved(std::uint32_t value) { put32(4, value); }
+
+std::uint32_t TrackImageView::word(std::size_t offset) const {
+  return static_cast<std::uint32_t>(bytes_[offset]) |
+         static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
+         static_cast<std::uint32_t>(bytes_[offset + 3]) << 24;
+}
+
+std::uint32_t TrackImageView::longitude_field(int i) const {
+  return word(slot_offset(i));
+}
+
+std::uint32_t TrackImageView::latitude_word(int i) const {
+  return word(slot_offset(i) + 4);
+}
+
+ImagePoint TrackImageView::slot(int i) const {
+  return decode_slot(longitude_field(i), latitude_word(i));
 }
 
 }  // namespace tracks

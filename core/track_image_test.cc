@@ -58,5 +58,65 @@ TEST(TrackImageTest, WritesFieldsLittleEndian) {
   for (unsigned char byte : image.bytes()) ASSERT_EQ(0, byte);
 }
 
+struct SlotCase {
+  std::int64_t latitude_code;
+  std::int64_t longitude_code;
+  bool starts_track;
+  std::int32_t latitude_back;  // what the 31-bit field reads back as
+  std::int32_t longitude_back;
+};
+
+// Every slot of one image, written and read back: the field edges, the
+// wrap of codes past them, and the start bit on and off.
+TEST(TrackImageTest, DecodingInvertsEncoding) {
+  const SlotCase cases[] = {
+      {0, 0, true, 0, 0},
+      {-1, -1, false, -1, -1},
+      {-(1LL << 30), INT32_MIN, true, -(1 << 30), INT32_MIN},  // south, -180
+      {(1LL << 30) - 1, INT32_MAX, false, (1 << 30) - 1, INT32_MAX},
+      {665123408, 448824082, true, 665123408, 448824082},
+      {-536870912, -448824082, false, -536870912, -448824082},
+      // +90 and +180 wrap to the codes of -90 and -180.
+      {1LL << 30, 1LL << 31, true, -(1 << 30), INT32_MIN},
+      // 190 degrees reads back as -170.
+      {0, 2266788295LL, false, 0, -2028179001},
+  };
+  TrackImage image;
+  int slot = 0;
+  for (const SlotCase& c : cases) {
+    image.store_codes(slot++, c.latitude_code, c.longitude_code,
+                      c.starts_track);
+  }
+  image.set_point_count(slot);
+  TrackImageView view(image);
+  EXPECT_EQ(slot, view.point_count());
+  EXPECT_EQ(0u, view.reserved());
+  slot = 0;
+  for (const SlotCase& c : cases) {
+    ImagePoint point = view.slot(slot++);
+    EXPECT_EQ(c.latitude_back, point.latitude_code) << c.latitude_code;
+    EXPECT_EQ(c.longitude_back, point.longitude_code) << c.longitude_code;
+    EXPECT_EQ(c.starts_track, point.starts_track) << slot;
+    // Degrees of a code go back to the same code.
+    EXPECT_EQ(point.latitude_code, coordinate_code(point.latitude()));
+    EXPECT_EQ(point.longitude_code, coordinate_code(point.longitude()));
+  }
+  EXPECT_EQ(-90.0, view.slot(2).latitude());
+  EXPECT_EQ(-180.0, view.slot(2).longitude());
+  EXPECT_NEAR(55.75, view.slot(4).latitude(), 90.0 / 2147483648.0);
+}
+
+TEST(TrackImageTest, StorePointEncodesDegrees) {
+  TrackImage image;
+  image.store_point(3, -45.0, 37.62, true);
+  TrackImageView view(image);
+  EXPECT_EQ(0x80000000u | 1610612736u, view.latitude_word(3));
+  EXPECT_EQ(448824082u, view.longitude_field(3));
+  image.set_point_count(-7);
+  image.set_reserved(5);
+  EXPECT_EQ(-7, view.point_count());
+  EXPECT_EQ(5u, view.reserved());
+}
+
 }  // namespace
 }  // namespace tracks

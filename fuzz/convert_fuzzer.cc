@@ -12,6 +12,7 @@
 
 #include "core/console.h"
 #include "core/run.h"
+#include "core/track_image.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/programs.h"
 
@@ -21,16 +22,6 @@ using namespace tracks;
 
 const char* const kDistances[] = {"/d1000", "/d0", "/d-5", "/d1", "/d100000",
                                   "/d2147483647", "-D30", "/d5000"};
-
-std::uint32_t word(const std::string& bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 1]))
-             << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 2]))
-             << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 3]))
-             << 24;
-}
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     fuzz::require(image == marker, "a failed run leaves the output alone");
     return 0;
   }
-  fuzz::require(image.size() == 80008, "the image is 80008 bytes");
-  std::uint32_t count = word(image, 0);
+  fuzz::require(image.size() == TrackImage::kSize, "the image is 80008 bytes");
+  TrackImageView view(reinterpret_cast<const unsigned char*>(image.data()));
+  std::int32_t count = view.point_count();
   fuzz::require(count >= 2 && count <= 9996, "2 to 9996 points stored");
-  fuzz::require(word(image, 4) == 0, "reserved word is zero");
-  fuzz::require((word(image, 12) & 0x80000000u) != 0,
-                "the first point starts a track");
+  fuzz::require(view.reserved() == 0, "reserved word is zero");
+  fuzz::require(view.slot(0).starts_track, "the first point starts a track");
   for (std::size_t i = 8 + 8 * static_cast<std::size_t>(count); i < image.size();
        ++i) {
     fuzz::require(image[i] == 0, "slots past the count are zero");

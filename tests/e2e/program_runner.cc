@@ -1,5 +1,7 @@
 #include "tests/e2e/program_runner.h"
 
+#include "core/track_image.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -128,21 +130,13 @@ std::string progress(const std::string& input, const std::string& output,
 }
 
 std::string expected_image(const std::vector<ExpectedSlot>& slots) {
-  std::string bytes(80008, '\0');
-  auto put = [&bytes](std::size_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-      bytes[offset + i] = static_cast<char>(value >> (8 * i));
-    }
-  };
-  put(0, static_cast<std::uint32_t>(slots.size()));
+  TrackImage image;
+  image.set_point_count(static_cast<std::int32_t>(slots.size()));
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    put(8 + 8 * i, static_cast<std::uint32_t>(slots[i].longitude_code));
-    std::uint32_t latitude =
-        static_cast<std::uint32_t>(slots[i].latitude_code) & 0x7FFFFFFFu;
-    if (slots[i].starts_track) latitude |= 0x80000000u;
-    put(12 + 8 * i, latitude);
+    image.store_codes(static_cast<int>(i), slots[i].latitude_code,
+                      slots[i].longitude_code, slots[i].starts_track);
   }
-  return bytes;
+  return std::string(image.bytes().begin(), image.bytes().end());
 }
 
 const std::vector<ExpectedSlot> kThreePoints = {

@@ -1,0 +1,114 @@
+#include "tracksbin/decoded_image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tracks {
+
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+// The converters never store more points than this.
+constexpr int kConverterLimit = 9996;
+
+std::string count_text(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+double distance_km(double lat1, double lon1, double lat2, double lon2) {
+  double phi1 = lat1 * kRadiansPerDegree;
+  double phi2 = lat2 * kRadiansPerDegree;
+  double half_dphi = (phi2 - phi1) / 2.0;
+  double half_dlambda = (lon2 - lon1) * kRadiansPerDegree / 2.0;
+  double a = std::sin(half_dphi) * std::sin(half_dphi) +
+             std::cos(phi1) * std::cos(phi2) * std::sin(half_dlambda) *
+                 std::sin(half_dlambda);
+  a = std::min(1.0, std::max(0.0, a));
+  return 2.0 * kEarthRadiusKm * std::asin(std::sqrt(a));
+}
+
+std::string image_problem(const unsigned char* bytes, std::size_t size) {
+  if (size == 0) return "is empty, not a Tracks.bin";
+  if (size != TrackImage::kSize) {
+    return "is " + count_text(static_cast<long long>(size), "byte", "bytes") +
+           ", not a Tracks.bin of 80008";
+  }
+  std::int32_t count = TrackImageView(bytes).point_count();
+  if (count < 0) {
+    return "has a negative point count (" + std::to_string(count) +
+           "), not a Tracks.bin";
+  }
+  if (count > TrackImage::kSlots) {
+    return "has a point count of " + std::to_string(count) +
+           ", above 10000: not a Tracks.bin";
+  }
+  return "";
+}
+
+DecodedImage decode_image(const TrackImageView& view) {
+  DecodedImage image;
+  const int count = view.point_count();
+  image.points.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const ImagePoint point = view.slot(i);
+    if (i == 0 || point.starts_track) {
+      image.tracks.push_back(TrackSummary{i, 0, 0.0});
+    } else {
+      const ImagePoint& previous = image.points.back();
+      image.tracks.back().length_km +=
+          distance_km(previous.latitude(), previous.longitude(),
+                      point.latitude(), point.longitude());
+    }
+    ++image.tracks.back().points;
+    if (i == 0) {
+      image.min_latitude = image.max_latitude = point.latitude();
+      image.min_longitude = image.max_longitude = point.longitude();
+    } else {
+      image.min_latitude = std::min(image.min_latitude, point.latitude());
+      image.max_latitude = std::max(image.max_latitude, point.latitude());
+      image.min_longitude = std::min(image.min_longitude, point.longitude());
+      image.max_longitude = std::max(image.max_longitude, point.longitude());
+    }
+    image.points.push_back(point);
+  }
+  for (const TrackSummary& track : image.tracks) {
+    image.total_km += track.length_km;
+  }
+
+  std::vector<std::string>& warnings = image.warnings;
+  if (count > kConverterLimit) {
+    warnings.push_back(count_text(count, "point", "points") +
+                       ": more than the 9996 a converter stores; a device "
+                       "may not load the last slots");
+  }
+  if (view.reserved() != 0) {
+    warnings.push_back("the reserved word at offset 4 is " +
+                       std::to_string(view.reserved()) + ", not 0");
+  }
+  const std::size_t end = 8 + 8 * static_cast<std::size_t>(count);
+  for (std::size_t offset = end; offset < TrackImage::kSize; ++offset) {
+    if (view.bytes()[offset] != 0) {
+      warnings.push_back("slot " + std::to_string((offset - 8) / 8) +
+                         ", past the point count, holds nonzero bytes");
+      break;
+    }
+  }
+  // A 31-bit latitude reaches from -90 to just under +90 degrees, so no
+  // latitude lies beyond; -90 is also what +90 was stored as.
+  long long at_pole = 0;
+  for (const ImagePoint& point : image.points) {
+    if (point.latitude_code == -(1 << 30)) ++at_pole;
+  }
+  if (at_pole > 0) {
+    warnings.push_back(count_text(at_pole, "point lies", "points lie") +
+                       " at latitude -90, the code that +90 and -90 share");
+  }
+  if (count > 0 && !image.points[0].starts_track) {
+    warnings.push_back("the first slot lacks the track-start flag");
+  }
+  return image;
+}
+
+}  // namespace tracks

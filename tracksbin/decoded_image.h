@@ -1,0 +1,52 @@
+// A Tracks.bin image taken apart into its tracks, with what a device may
+// trip over.
+//
+// Lengths are great-circle distances (haversine) on a sphere of radius
+// 6371.032 km, the radius the converters' break distance is based on.
+// The bounding box takes longitudes as stored, -180 to under 180; a track
+// across the antimeridian spans the whole width.
+#ifndef TRACKS_TRACKSBIN_DECODED_IMAGE_H_
+#define TRACKS_TRACKSBIN_DECODED_IMAGE_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/track_image.h"
+
+namespace tracks {
+
+inline constexpr double kEarthRadiusKm = 6371.032;
+
+// Great-circle distance in km between two points given in degrees.
+double distance_km(double lat1, double lon1, double lat2, double lon2);
+
+struct TrackSummary {
+  int first_slot = 0;
+  int points = 0;
+  double length_km = 0.0;
+};
+
+struct DecodedImage {
+  std::vector<ImagePoint> points;     // slots 0 .. count-1
+  std::vector<TrackSummary> tracks;   // in slot order
+  double min_latitude = 0.0, max_latitude = 0.0;    // 0 when no points
+  double min_longitude = 0.0, max_longitude = 0.0;
+  double total_km = 0.0;
+  std::vector<std::string> warnings;  // one sentence each, no line end
+};
+
+// Why `size` bytes are no Tracks.bin (a phrase such as "is empty, not a
+// Tracks.bin"), or "" when they are one.  A count word below 0 or above
+// 10000 names slots that do not exist, so such bytes are no image either.
+// Only bytes that pass may be decoded.  `bytes` is read only when `size`
+// is 80008.
+std::string image_problem(const unsigned char* bytes, std::size_t size);
+
+// Splits the slots in use into tracks: every slot with the track-start
+// flag starts one, and so does slot 0 without it (with a warning).
+DecodedImage decode_image(const TrackImageView& view);
+
+}  // namespace tracks
+
+#endif  // TRACKS_TRACKSBIN_DECODED_IMAGE_H_

@@ -1,0 +1,106 @@
+#include "tracksbin/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "core/open_file.h"
+#include "core/track_image.h"
+#include "tracksbin/decoded_image.h"
+
+namespace tracks {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path utf8_path(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string reason(int error) {
+  return std::string(" (") + std::strerror(error) + ")";
+}
+
+}  // namespace
+
+std::string read_image_file(const std::string& path,
+                            std::vector<unsigned char>& bytes) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(utf8_path(path), ec);
+  if (fs::is_directory(status)) return "is a folder, not a Tracks.bin";
+  // A regular file of the wrong size is refused without reading it.
+  if (fs::is_regular_file(status)) {
+    std::uintmax_t size = fs::file_size(utf8_path(path), ec);
+    if (!ec && size != TrackImage::kSize) {
+      return image_problem(nullptr, static_cast<std::size_t>(size));
+    }
+  }
+  std::FILE* file = open_file(path, "rb");
+  if (file == nullptr) return "cannot be opened" + reason(errno);
+  // One byte more than an image tells a longer file; the rest is counted.
+  bytes.assign(TrackImage::kSize + 1, 0);
+  std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
+  unsigned long long total = size;
+  if (size == bytes.size()) {
+    char rest[16384];
+    std::size_t n;
+    while ((n = std::fread(rest, 1, sizeof rest, file)) > 0) total += n;
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) return "cannot be read" + reason(error);
+  bytes.resize(size);
+  if (total != size) {
+    return "is " + std::to_string(total) +
+           " bytes, not a Tracks.bin of 80008";
+  }
+  return image_problem(bytes.data(), bytes.size());
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(utf8_path(a), utf8_path(b), ec) && !ec;
+}
+
+std::string write_whole_file(const std::string& path,
+                             const std::string& bytes) {
+  std::error_code ec;
+  const fs::path target = utf8_path(path);
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) return "cannot be written (is a folder)";
+  const bool direct = fs::exists(status) && !fs::is_regular_file(status);
+
+  std::string temporary = path;
+  if (!direct) {
+    for (int i = 0;; ++i) {
+      if (i == 100) return "cannot be written (no free temporary name)";
+      temporary = path + ".part" + std::to_string(i);
+      if (!fs::exists(utf8_path(temporary), ec) && !ec) break;
+    }
+  }
+  std::FILE* file = open_file(temporary, "wb");
+  if (file == nullptr) return "cannot be written" + reason(errno);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = std::fflush(file) == 0 && ok;
+  int error = errno;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok && !direct) {
+    fs::rename(utf8_path(temporary), target, ec);
+    if (ec) {
+      std::string message = "cannot be written (" + ec.message() + ")";
+      fs::remove(utf8_path(temporary), ec);
+      return message;
+    }
+  }
+  if (!ok) {
+    if (error == 0) error = errno;
+    if (!direct) fs::remove(utf8_path(temporary), ec);
+    return "cannot be written" + reason(error);
+  }
+  return "";
+}
+
+}  // namespace tracks

@@ -1,0 +1,32 @@
+// The files tracksbin reads and writes, named by UTF-8 text.  Everything
+// here that depends on the platform goes through the standard library's
+// file system and core/open_file.h.
+#ifndef TRACKS_TRACKSBIN_FILES_H_
+#define TRACKS_TRACKSBIN_FILES_H_
+
+#include <string>
+#include <vector>
+
+namespace tracks {
+
+// Reads the Tracks.bin at `path` into `bytes`.  Returns "" when it is one,
+// else why not, as a phrase that follows the file's name: "cannot be opened
+// (No such file or directory)", "is a folder, not a Tracks.bin", or a
+// phrase of image_problem().
+std::string read_image_file(const std::string& path,
+                            std::vector<unsigned char>& bytes);
+
+// True when both names reach the same existing file.
+bool same_file(const std::string& a, const std::string& b);
+
+// Writes `bytes` as the file `path`, whole or not at all: a regular file is
+// written as a temporary file beside it and renamed over it at the end, so
+// a failure leaves no partial output and an existing file as it was.  A
+// device or pipe (/dev/stdout) is written directly.  Returns "" or why the
+// file cannot be written, as a phrase that follows its name.
+std::string write_whole_file(const std::string& path,
+                             const std::string& bytes);
+
+}  // namespace tracks
+
+#endif  // TRACKS_TRACKSBIN_FILES_H_

@@ -1,0 +1,348 @@
+#include "tracksbin/svg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tracksbin/writers.h"
+
+namespace tracks {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kKmPerDegree = kEarthRadiusKm * kPi / 180.0;
+
+// Picture geometry, in SVG user units (pixels).
+constexpr double kWidth = 900.0;
+constexpr double kFrameLeft = 70.0;
+constexpr double kFrameTop = 20.0;
+constexpr double kFrameWidth = 810.0;
+constexpr double kMinFrameHeight = 320.0;
+constexpr double kMaxFrameHeight = 560.0;
+constexpr double kLineHeight = 18.0;
+constexpr int kCaptionTracks = 8;
+
+// Distinct, dark enough to stand out on the light background.
+const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
+                                "#ff7f0e", "#8c564b", "#e377c2", "#17becf",
+                                "#7f7f7f", "#bcbd22"};
+constexpr int kColourCount = sizeof kColours / sizeof kColours[0];
+
+std::string num(double value) { return fixed_text(value, 1); }
+
+// The largest of 1, 2, 5 times a power of ten not above `limit`.
+double round_down(double limit) {
+  double power = std::pow(10.0, std::floor(std::log10(limit)));
+  for (double factor : {5.0, 2.0, 1.0}) {
+    if (factor * power <= limit) return factor * power;
+  }
+  return power;
+}
+
+// The smallest graticule step, in degrees, at least `limit` wide.
+double graticule_step(double limit) {
+  static const double kSteps[] = {0.0001, 0.0002, 0.0005, 0.001, 0.002,
+                                  0.005,  0.01,   0.02,   0.05,  0.1,
+                                  0.2,    0.5,    1.0,    2.0,   5.0,
+                                  10.0,   15.0,   30.0,   45.0,  90.0};
+  for (double step : kSteps) {
+    if (step >= limit) return step;
+  }
+  return 90.0;
+}
+
+int step_decimals(double step) {
+  return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+// "55.75°N", "37.6°E", "0°", "180°".
+std::string degree_label(double value, int decimals, char positive,
+                         char negative) {
+  std::string text = fixed_text(std::fabs(value), decimals);
+  if (text.find_first_not_of("0.") == std::string::npos) {
+    return fixed_text(0.0, decimals) + "\xC2\xB0";
+  }
+  if (std::fabs(value) == 180.0) return text + "\xC2\xB0";
+  return text + "\xC2\xB0" + (value > 0 ? positive : negative);
+}
+
+// -180 .. under 180.
+double normal_longitude(double longitude) {
+  double l = std::fmod(longitude + 180.0, 360.0);
+  if (l < 0) l += 360.0;
+  return l - 180.0;
+}
+
+struct Frame {
+  double west, north;       // degrees at the frame's top-left corner
+  double scale;             // pixels per degree of latitude
+  double x_factor;          // cosine of the middle latitude
+  double height;            // frame height in pixels
+
+  double x(double longitude) const {
+    return kFrameLeft + (longitude - west) * x_factor * scale;
+  }
+  double y(double latitude) const {
+    return kFrameTop + (north - latitude) * scale;
+  }
+};
+
+// The frame that holds all `longitudes`/`latitudes` with a margin.
+Frame fit_frame(const std::vector<double>& longitudes,
+                const std::vector<double>& latitudes) {
+  double west = *std::min_element(longitudes.begin(), longitudes.end());
+  double east = *std::max_element(longitudes.begin(), longitudes.end());
+  double south = *std::min_element(latitudes.begin(), latitudes.end());
+  double north = *std::max_element(latitudes.begin(), latitudes.end());
+  Frame frame;
+  double middle = (south + north) / 2.0;
+  frame.x_factor = std::max(0.05, std::cos(middle * kPi / 180.0));
+  // At least about 200 m either way, so that one point still shows a map.
+  double width = std::max((east - west) * frame.x_factor, 0.002);
+  double height = std::max(north - south, 0.002);
+  width *= 1.1;
+  height *= 1.1;
+  frame.height =
+      std::clamp(kFrameWidth * height / width, kMinFrameHeight,
+                 kMaxFrameHeight);
+  frame.scale = std::min(kFrameWidth / width, frame.height / height);
+  double centre_x = (west + east) / 2.0;
+  double centre_y = (south + north) / 2.0;
+  frame.west = centre_x - kFrameWidth / 2.0 / frame.scale / frame.x_factor;
+  frame.north = centre_y + frame.height / 2.0 / frame.scale;
+  return frame;
+}
+
+void graticule(const Frame& frame, std::string& svg) {
+  const double right = kFrameLeft + kFrameWidth;
+  const double bottom = kFrameTop + frame.height;
+  const double east = frame.west + kFrameWidth / frame.scale / frame.x_factor;
+  const double south = frame.north - frame.height / frame.scale;
+  // Lines at least about 90 pixels apart.
+  double lat_step = graticule_step(90.0 / frame.scale);
+  double lon_step = graticule_step(90.0 / frame.scale / frame.x_factor);
+  std::string lines, labels;
+  for (double k = std::ceil(south / lat_step); k * lat_step <= frame.north;
+       k += 1.0) {
+    double lat = k * lat_step;
+    double y = frame.y(lat);
+    lines += "<line x1=\"" + num(kFrameLeft) + "\" y1=\"" + num(y) +
+             "\" x2=\"" + num(right) + "\" y2=\"" + num(y) + "\"/>\n";
+    labels += "<text x=\"" + num(kFrameLeft - 6) + "\" y=\"" + num(y + 4) +
+              "\" text-anchor=\"end\">" +
+              degree_label(lat, step_decimals(lat_step), 'N', 'S') +
+              "</text>\n";
+  }
+  for (double k = std::ceil(frame.west / lon_step); k * lon_step <= east;
+       k += 1.0) {
+    double lon = k * lon_step;
+    double x = frame.x(lon);
+    lines += "<line x1=\"" + num(x) + "\" y1=\"" + num(kFrameTop) +
+             "\" x2=\"" + num(x) + "\" y2=\"" + num(bottom) + "\"/>\n";
+    labels += "<text x=\"" + num(x) + "\" y=\"" + num(bottom + 15) +
+              "\" text-anchor=\"middle\">" +
+              degree_label(normal_longitude(lon), step_decimals(lon_step),
+                           'E', 'W') +
+              "</text>\n";
+  }
+  svg += "<g stroke=\"#d5d2ca\" stroke-width=\"0.8\">\n" + lines + "</g>\n";
+  svg += "<g fill=\"#6b6b6b\" font-size=\"11\">\n" + labels + "</g>\n";
+}
+
+void scale_bar(const Frame& frame, std::string& svg) {
+  const double km_per_pixel = kKmPerDegree / frame.scale;
+  const double km = round_down(kFrameWidth / 5.0 * km_per_pixel);
+  const double length = km / km_per_pixel;
+  const double x = kFrameLeft + 14.0;
+  const double y = kFrameTop + frame.height - 16.0;
+  std::string label = km >= 1.0 ? fixed_text(km, 0) + " km"
+                                 : fixed_text(km * 1000.0, 0) + " m";
+  svg += "<g>\n<rect x=\"" + num(x - 8) + "\" y=\"" + num(y - 20) +
+         "\" width=\"" + num(length + 16) +
+         "\" height=\"30\" rx=\"4\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
+  svg += "<path d=\"M" + num(x) + " " + num(y - 5) + "V" + num(y) + "H" +
+         num(x + length) + "V" + num(y - 5) +
+         "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.5\"/>\n";
+  svg += "<text x=\"" + num(x + length / 2.0) + "\" y=\"" + num(y - 8) +
+         "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#333333\">" +
+         label + "</text>\n</g>\n";
+}
+
+std::string points_text(int n) {
+  return std::to_string(n) + (n == 1 ? " point" : " points");
+}
+
+}  // namespace
+
+std::string xml_text(const std::string& text) {
+  std::string out;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      if (c == '&') out += "&amp;";
+      else if (c == '<') out += "&lt;";
+      else if (c == '>') out += "&gt;";
+      else if (c == '"') out += "&quot;";
+      else if (c < 0x20 || c == 0x7F) out += '?';
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 sequence is kept whole; anything else is one '?'.
+    std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4
+                         : c >= 0xE0          ? 3
+                         : c >= 0xC2 && c <= 0xDF ? 2
+                                                  : 0;
+    bool good = length > 0 && i + length <= n;
+    for (std::size_t k = 1; good && k < length; ++k) {
+      good = (s[i + k] & 0xC0) == 0x80;
+    }
+    if (good && length == 3) {
+      unsigned second = s[i + 1];
+      good = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0);
+    }
+    if (good && length == 4) {
+      unsigned second = s[i + 1];
+      good = !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
+    }
+    if (good) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string svg_text(const DecodedImage& image, const std::string& name) {
+  // Longitudes unwound from point to point.
+  std::vector<double> longitudes, latitudes;
+  longitudes.reserve(image.points.size());
+  latitudes.reserve(image.points.size());
+  for (const ImagePoint& point : image.points) {
+    double lon = point.longitude();
+    if (!longitudes.empty()) {
+      double previous = longitudes.back();
+      lon += 360.0 * std::round((previous - lon) / 360.0);
+    }
+    longitudes.push_back(lon);
+    latitudes.push_back(point.latitude());
+  }
+  if (longitudes.empty()) {
+    longitudes.push_back(0.0);
+    latitudes.push_back(0.0);
+  }
+  const Frame frame = fit_frame(longitudes, latitudes);
+
+  // Caption lines below the frame and its longitude labels.
+  std::vector<std::string> caption;
+  caption.push_back(
+      "<tspan font-weight=\"bold\">" + xml_text(name) + "</tspan>: " +
+      points_text(static_cast<int>(image.points.size())) + " in " +
+      std::to_string(image.tracks.size()) +
+      (image.tracks.size() == 1 ? " track, " : " tracks, ") +
+      fixed_text(image.total_km, 3) + " km");
+  const int shown = std::min<int>(kCaptionTracks,
+                                  static_cast<int>(image.tracks.size()));
+  for (int t = 0; t < shown; ++t) {
+    const TrackSummary& track = image.tracks[t];
+    caption.push_back("<tspan fill=\"" +
+                      std::string(kColours[t % kColourCount]) +
+                      "\">\xE2\x96\xAC</tspan> Track " + std::to_string(t + 1) +
+                      ": " + points_text(track.points) + ", " +
+                      fixed_text(track.length_km, 3) + " km");
+  }
+  if (static_cast<int>(image.tracks.size()) > shown) {
+    caption.push_back("and " + std::to_string(image.tracks.size() - shown) +
+                      " more tracks");
+  }
+  if (!image.points.empty()) {
+    caption.push_back("Latitude " + fixed_text(image.min_latitude, 6) +
+                      " to " + fixed_text(image.max_latitude, 6) +
+                      ", longitude " + fixed_text(image.min_longitude, 6) +
+                      " to " + fixed_text(image.max_longitude, 6) +
+                      ". \xE2\x97\x8F start, \xE2\x96\xA1 end.");
+  }
+  for (const std::string& warning : image.warnings) {
+    caption.push_back("Warning: " + xml_text(warning));
+  }
+  const double caption_top = kFrameTop + frame.height + 40.0;
+  const double height =
+      caption_top + kLineHeight * static_cast<double>(caption.size()) + 10.0;
+
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(kWidth) +
+      "\" height=\"" + num(height) + "\" viewBox=\"0 0 " + num(kWidth) + " " +
+      num(height) +
+      "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
+      "<title>" + xml_text(name) + "</title>\n"
+      "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+      "<rect x=\"" + num(kFrameLeft) + "\" y=\"" + num(kFrameTop) +
+      "\" width=\"" + num(kFrameWidth) + "\" height=\"" + num(frame.height) +
+      "\" fill=\"#f6f4ee\"/>\n";
+  graticule(frame, svg);
+  svg += "<clipPath id=\"frame\"><rect x=\"" + num(kFrameLeft) + "\" y=\"" +
+         num(kFrameTop) + "\" width=\"" + num(kFrameWidth) + "\" height=\"" +
+         num(frame.height) + "\"/></clipPath>\n";
+  svg += "<g clip-path=\"url(#frame)\" fill=\"none\" "
+         "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+  for (std::size_t t = 0; t < image.tracks.size(); ++t) {
+    const TrackSummary& track = image.tracks[t];
+    std::string points;
+    for (int i = track.first_slot; i < track.first_slot + track.points; ++i) {
+      if (i != track.first_slot) points += ' ';
+      points += num(frame.x(longitudes[i])) + "," + num(frame.y(latitudes[i]));
+    }
+    const char* colour = kColours[t % kColourCount];
+    svg += "<polyline points=\"" + points +
+           "\" stroke=\"#ffffff\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>\n";
+    svg += "<polyline points=\"" + points + "\" stroke=\"" + colour +
+           "\" stroke-width=\"2.5\"/>\n";
+  }
+  // Markers above every line: squares at the ends, circles at the starts.
+  for (std::size_t t = 0; t < image.tracks.size(); ++t) {
+    const TrackSummary& track = image.tracks[t];
+    const char* colour = kColours[t % kColourCount];
+    const int last = track.first_slot + track.points - 1;
+    svg += "<rect x=\"" + num(frame.x(longitudes[last]) - 4.5) + "\" y=\"" +
+           num(frame.y(latitudes[last]) - 4.5) +
+           "\" width=\"9\" height=\"9\" fill=\"#ffffff\" stroke=\"" + colour +
+           "\" stroke-width=\"2\"/>\n";
+  }
+  for (std::size_t t = 0; t < image.tracks.size(); ++t) {
+    const TrackSummary& track = image.tracks[t];
+    const char* colour = kColours[t % kColourCount];
+    svg += "<circle cx=\"" + num(frame.x(longitudes[track.first_slot])) +
+           "\" cy=\"" + num(frame.y(latitudes[track.first_slot])) +
+           "\" r=\"5\" fill=\"" + colour +
+           "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
+  }
+  svg += "</g>\n";
+  if (image.points.empty()) {
+    svg += "<text x=\"" + num(kFrameLeft + kFrameWidth / 2) + "\" y=\"" +
+           num(kFrameTop + frame.height / 2) +
+           "\" text-anchor=\"middle\" font-size=\"16\" fill=\"#6b6b6b\">"
+           "No points</text>\n";
+  }
+  scale_bar(frame, svg);
+  svg += "<rect x=\"" + num(kFrameLeft) + "\" y=\"" + num(kFrameTop) +
+         "\" width=\"" + num(kFrameWidth) + "\" height=\"" +
+         num(frame.height) +
+         "\" fill=\"none\" stroke=\"#b9b5aa\" stroke-width=\"1\"/>\n";
+  svg += "<g font-size=\"13\" fill=\"#333333\">\n";
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    svg += "<text x=\"" + num(kFrameLeft) + "\" y=\"" +
+           num(caption_top + kLineHeight * static_cast<double>(i)) + "\">" +
+           caption[i] + "</text>\n";
+  }
+  svg += "</g>\n</svg>\n";
+  return svg;
+}
+
+}  // namespace tracks

@@ -1,0 +1,115 @@
+#include "tracksbin/writers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <random>
+#include <string>
+
+#include "core/decimal.h"
+#include "tests/comma_locale.h"
+
+namespace tracks {
+namespace {
+
+DecodedImage decoded(const TrackImage& image) {
+  return decode_image(TrackImageView(image));
+}
+
+// Two tracks: a walk of two points and a single point.
+TrackImage small_image() {
+  TrackImage image;
+  image.store_codes(0, 665123408, 448824082, true);    // 55.75, 37.62
+  image.store_codes(1, 665135338, 448836013, false);   // 55.751, 37.621
+  image.store_codes(2, -536870912, INT32_MIN, true);   // -45, -180
+  image.set_point_count(3);
+  return image;
+}
+
+TEST(WritersTest, SummaryListsTracksBoxAndLength) {
+  EXPECT_EQ(
+      "File: walk.bin\n"
+      "Points: 3\n"
+      "Tracks: 2\n"
+      "Track 1: 2 points, 0.128 km, from 55.750000, 37.620000 to 55.751000, "
+      "37.621000\n"
+      "Track 2: 1 point, 0.000 km, from -45.000000, -180.000000 to "
+      "-45.000000, -180.000000\n"
+      "Bounding box: latitude -45.000000 to 55.751000, longitude -180.000000 "
+      "to 37.621000\n"
+      "Total length: 0.128 km\n",
+      summary_text(decoded(small_image()), "walk.bin"));
+}
+
+TEST(WritersTest, SummaryOfAnEmptyImageAndItsWarnings) {
+  TrackImage image;
+  image.set_reserved(1);
+  EXPECT_EQ("File: e.bin\nPoints: 0\nTracks: 0\nTotal length: 0.000 km\n"
+            "Warning: the reserved word at offset 4 is 1, not 0\n",
+            summary_text(decoded(image), "e.bin"));
+}
+
+TEST(WritersTest, GpxHasOneTrkPerTrack) {
+  EXPECT_EQ(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gpx version=\"1.1\" creator=\"tracksbin\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+      "  <trk>\n    <name>Track 1</name>\n    <trkseg>\n"
+      "      <trkpt lat=\"55.750000030\" lon=\"37.619999964\"/>\n"
+      "      <trkpt lat=\"55.750999991\" lon=\"37.621000009\"/>\n"
+      "    </trkseg>\n  </trk>\n"
+      "  <trk>\n    <name>Track 2</name>\n    <trkseg>\n"
+      "      <trkpt lat=\"-45.000000000\" lon=\"-180.000000000\"/>\n"
+      "    </trkseg>\n  </trk>\n"
+      "</gpx>\n",
+      gpx_text(decoded(small_image())));
+}
+
+TEST(WritersTest, GeoJsonHasALineStringPerTrackAndAPointForOne) {
+  EXPECT_EQ(
+      "{\"type\": \"FeatureCollection\", \"features\": [\n"
+      "{\"type\": \"Feature\", \"properties\": {\"track\": 1, \"points\": 2, "
+      "\"length_km\": 0.128}, \"geometry\": {\"type\": \"LineString\", "
+      "\"coordinates\": [[37.619999964, 55.750000030], [37.621000009, "
+      "55.750999991]]}},\n"
+      "{\"type\": \"Feature\", \"properties\": {\"track\": 2, \"points\": 1, "
+      "\"length_km\": 0.000}, \"geometry\": {\"type\": \"Point\", "
+      "\"coordinates\": [-180.000000000, -45.000000000]}}\n"
+      "]}\n",
+      geojson_text(decoded(small_image())));
+  EXPECT_EQ("{\"type\": \"FeatureCollection\", \"features\": [\n]}\n",
+            geojson_text(decoded(TrackImage())));
+}
+
+// The decimals written for a code read back, by the converters' own number
+// reader and coding, as the same code: at the ends of both fields and for
+// many codes in between.
+TEST(WritersTest, CoordinatesConvertBackToTheSameCodes) {
+  std::vector<std::int32_t> codes = {INT32_MIN, INT32_MIN + 1, -(1 << 30),
+                                     -(1 << 30) + 1, -1, 0, 1,
+                                     (1 << 30) - 1, INT32_MAX - 1, INT32_MAX,
+                                     665123408, 448824082};
+  std::mt19937 random(12);
+  for (int i = 0; i < 200000; ++i) {
+    codes.push_back(static_cast<std::int32_t>(random()));
+  }
+  for (std::int32_t code : codes) {
+    std::string text = fixed_text(code_degrees(code), 9);
+    ASSERT_EQ(code, coordinate_code(decimal_value(text.c_str()))) << text;
+  }
+}
+
+TEST(WritersTest, NumbersKeepTheFullStopInACommaLocale) {
+  CommaLocale locale = find_comma_locale();
+  TRACKS_NEED_COMMA_LOCALE(locale);
+  std::string before = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, locale.name.c_str());
+  std::string summary = summary_text(decoded(small_image()), "walk.bin");
+  std::string gpx = gpx_text(decoded(small_image()));
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_NE(std::string::npos, summary.find("0.128 km")) << summary;
+  EXPECT_NE(std::string::npos, gpx.find("lat=\"55.750000030\"")) << gpx;
+}
+
+}  // namespace
+}  // namespace tracks
