@@ -7,6 +7,8 @@
 #include "tracksbin/decoded_image.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
+#include "tracksbin/make.h"
+#include "tracksbin/output_file.h"
 #include "tracksbin/svg.h"
 #include "tracksbin/writers.h"
 
@@ -32,9 +34,15 @@ int run_geojson(const std::vector<std::string>& args, std::FILE* out,
                 std::FILE* err);
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
             std::FILE* err);
+int make_image(const std::vector<std::string>& args, std::FILE* out,
+               std::FILE* err) {
+  return run_make(args, out, err);
+}
 
 // Every subcommand, in the order --help lists them.
 const Subcommand kSubcommands[] = {
+    {"make", "[OPTIONS] FILE...",
+     "an image from track files (make --help)", make_image},
     {"info", "FILE", "points, tracks, lengths and warnings", run_info},
     {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx},
     {"geojson", "FILE [OUT]", "GeoJSON, one LineString per track",
@@ -45,7 +53,7 @@ const Subcommand kSubcommands[] = {
 void print_usage(std::FILE* to) {
   Console console(to);
   console.print("Usage: tracksbin COMMAND ARGUMENTS\n"
-                "Reads a Navitel Tracks.bin image.\n\n");
+                "Makes and reads Navitel Tracks.bin images.\n\n");
   for (const Subcommand& command : kSubcommands) {
     std::string line = std::string("tracksbin ") + command.name + " " +
                        command.arguments;

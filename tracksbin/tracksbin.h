@@ -1,6 +1,7 @@
-// tracksbin: reads a Navitel Tracks.bin image back as a summary, GPX,
-// GeoJSON or an SVG picture.
+// tracksbin: makes a Navitel Tracks.bin image from track files, and reads
+// one back as a summary, GPX, GeoJSON or an SVG picture.
 //
+//   tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...
 //   tracksbin info FILE
 //   tracksbin gpx FILE [OUT]
 //   tracksbin geojson FILE [OUT]

@@ -1,6 +1,7 @@
 #include "tracksbin/writers.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace tracks {
 
@@ -27,10 +28,19 @@ std::string position(const ImagePoint& point) {
 
 std::string fixed_text(double value, int decimals) {
   char buffer[64];
+#if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                               std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) return "0";
   return std::string(buffer, result.ptr);
+#else
+  // A C++ library without to_chars for doubles (the WebAssembly build's):
+  // its C library prints the exactly rounded digits too, and always with a
+  // full stop.
+  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  if (length < 0 || length >= static_cast<int>(sizeof buffer)) return "0";
+  return std::string(buffer, static_cast<std::size_t>(length));
+#endif
 }
 
 std::string summary_text(const DecodedImage& image, const std::string& name) {

@@ -1,7 +1,7 @@
 // The WebAssembly entry of the converter page: every program in one module.
 //
 // The page calls web_run() once per program run, with the program's name as
-// argv[0] ("Tarrow", "Keswin", "Ralder").  The run goes through the very
+// argv[0] ("Tarrow", "Keswin", "Ralder", "tracksbin").  The run goes through the very
 // functions the native programs' main() calls, so the files it writes are
 // the native programs' to the byte.  What a program prints to standard
 // output goes to the file out_name, what it prints to standard error to
@@ -15,6 +15,7 @@
 #include "core/console.h"
 #include "core/run.h"
 #include "tests/programs.h"
+#include "tracksbin/tracksbin.h"
 
 // The module must take the same portable code paths on every browser; the
 // vector paths of the readers are for x86 hosts only.
@@ -39,6 +40,7 @@ int run_program(const std::vector<std::string>& argv, std::FILE* out,
         converter->make_source(console);
     return tracks::run_converter(*converter->program, *source, args, out);
   }
+  if (name == "tracksbin") return tracks::run_tracksbin(args, out, err);
   std::fprintf(err, "%s: no such program\n", name.c_str());
   return kUnknownProgram;
 }

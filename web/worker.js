@@ -8,7 +8,9 @@
 // What the programs write stays in /work (in memory) until the next files.
 //
 // Messages from the page:
-//   {id, op: 'mount', files: [File]}  -> {names: [name in /work]}
+//   {id, op: 'mount', files: [File], keep: [name]}
+//       -> {names: [name in /work]}; a file is shown under another name
+//          when its own is in `keep`, the names of outputs to come
 //   {id, op: 'run', argv: [...], read: [name]}
 //       -> {status, out, err, files: {name: bytes}, ms}
 // A reply is {id, result} or, when the module itself failed, {id, error}.
@@ -16,10 +18,6 @@
 
 const WORK = '/work';
 const RUN = '/run';
-// Names the page writes in /work; an input file of that name is shown
-// under another.
-const OUTPUT_NAMES = ['Tracks.bin', 'picture.svg', 'Tracks.gpx',
-                      'Tracks.geojson'];
 
 let module = null;
 let mounts = [];
@@ -66,7 +64,7 @@ function exists(FS, path) {
   return FS.analyzePath(path).exists;
 }
 
-function mount(M, files) {
+function mount(M, files, keep) {
   const FS = M.FS;
   for (const name of FS.readdir(WORK)) {
     if (name !== '.' && name !== '..') FS.unlink(WORK + '/' + name);
@@ -77,7 +75,7 @@ function mount(M, files) {
   }
   mounts = [];
   const names = [];
-  const taken = new Set(OUTPUT_NAMES);
+  const taken = new Set(keep);
   files.forEach((file, i) => {
     const point = '/in' + i;
     FS.mkdir(point);
@@ -144,7 +142,7 @@ self.onmessage = async (event) => {
   try {
     const M = await load();
     let result;
-    if (op === 'mount') result = mount(M, event.data.files);
+    if (op === 'mount') result = mount(M, event.data.files, event.data.keep || []);
     else if (op === 'run') result = run(M, event.data.argv, event.data.read || []);
     else throw new Error('unknown request ' + op);
     const transfer = [];

@@ -1,0 +1,133 @@
+#include "tracksbin/gpx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "tracksbin/reader_test_support.h"
+
+namespace tracks {
+namespace {
+
+std::string gpx(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+         body + "</gpx>\n";
+}
+
+std::string pt(const char* element, const char* lat, const char* lon) {
+  return std::string("<") + element + " lat=\"" + lat + "\" lon=\"" + lon +
+         "\"/>";
+}
+
+struct GpxCase {
+  const char* what;
+  std::string file;
+  const char* tracks;
+};
+
+TEST(GpxReader, TracksSegmentsAndPoints) {
+  const GpxCase cases[] = {
+      {"each trkseg a track",
+       gpx("<trk><trkseg>" + pt("trkpt", "1", "2") + pt("trkpt", "3", "4") +
+           "</trkseg><trkseg>" + pt("trkpt", "5", "6") +
+           "</trkseg></trk><trk><trkseg>" + pt("trkpt", "7", "8") +
+           "</trkseg></trk>"),
+       "1 2;3 4|5 6|7 8"},
+      {"trkpt straight in a trk: one track",
+       gpx("<trk>" + pt("trkpt", "1", "2") + pt("trkpt", "3", "4") + "</trk>"),
+       "1 2;3 4"},
+      {"empty segments dropped",
+       gpx("<trk><trkseg></trkseg><trkseg>" + pt("trkpt", "1", "2") +
+           "</trkseg></trk>"),
+       "1 2"},
+      {"bad coordinates skipped",
+       gpx("<trk><trkseg>" + pt("trkpt", "91", "0") + pt("trkpt", "0", "181") +
+           pt("trkpt", "", "5") + pt("trkpt", "1,5", "5") +
+           "<trkpt lat=\"1\"/>" + pt("trkpt", " 1.5 ", "-2e1") +
+           "</trkseg></trk>"),
+       "1.5 -20"},
+      {"waypoints and extension points are not track points",
+       gpx(pt("wpt", "1", "2") +
+           "<trk><trkseg><trkpt lat=\"3\" lon=\"4\"><extensions>"
+           "<x:trkpt xmlns:x=\"urn:x\" lat=\"5\" lon=\"6\"/></extensions>"
+           "</trkpt></trkseg></trk>"),
+       "3 4"},
+      {"prefix and GPX 1.0 namespace",
+       "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/0\"><g:trk><g:trkseg>"
+       "<g:trkpt lat=\"1\" lon=\"2\"/></g:trkseg></g:trk></g:gpx>",
+       "1 2"},
+      {"no namespace",
+       "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>",
+       "1 2"},
+      {"comments, CDATA and entities",
+       "<!DOCTYPE gpx [<!ENTITY e \"x\">]><gpx><!-- <trkpt lat=\"9\" lon=\"9\"/>"
+       " --><trk><name>&e;&amp;<![CDATA[<trkpt lat=\"8\" lon=\"8\"/>]]></name>"
+       "<trkseg><trkpt lat=\"&#49;\" lon=\"2\"/></trkseg></trk></gpx>",
+       "1 2"},
+  };
+  for (const GpxCase& c : cases) {
+    TrackFile file = read_bytes(c.file);
+    EXPECT_EQ(file.format, TrackFileFormat::kGpx) << c.what;
+    EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
+    EXPECT_TRUE(file.warnings.empty()) << c.what;
+  }
+}
+
+std::string utf16le(const std::string& ascii, bool mark) {
+  std::string out = mark ? "\xFF\xFE" : "";
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+TEST(GpxReader, Utf16WithAndWithoutMark) {
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><gpx><trk><trkseg>"
+      "<trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>";
+  for (bool mark : {true, false}) {
+    TrackFile file = read_bytes(utf16le(text, mark));
+    EXPECT_EQ(tracks_text(file), "1 2") << mark;
+  }
+}
+
+TEST(GpxReader, RoutesWithAndWithoutOption) {
+  const std::string file =
+      gpx("<rte>" + pt("rtept", "1", "2") + pt("rtept", "3", "4") +
+          "</rte><rte></rte><trk><trkseg>" + pt("trkpt", "5", "6") +
+          "</trkseg></trk>");
+  TrackFile without = read_bytes(file, false);
+  EXPECT_EQ(tracks_text(without), "5 6");
+  EXPECT_EQ(without.routes_left_out, 1);
+  TrackFile with = read_bytes(file, true);
+  EXPECT_EQ(tracks_text(with), "R:1 2;3 4|5 6");
+  EXPECT_EQ(with.routes_left_out, 0);
+}
+
+TEST(GpxReader, CutShortKeepsPointsWithWarning) {
+  const std::string whole =
+      gpx("<trk><trkseg>\n" + pt("trkpt", "1", "2") + "\n" +
+          pt("trkpt", "3", "4") + "\n</trkseg></trk>");
+  const std::size_t cuts[] = {whole.find("<trkpt lat=\"3\"") + 5,
+                              whole.find("</trkseg>"), whole.size() - 3};
+  for (std::size_t cut : cuts) {
+    TrackFile file = read_bytes(whole.substr(0, cut));
+    EXPECT_EQ(tracks_text(file).substr(0, 3), "1 2") << cut;
+    ASSERT_EQ(file.warnings.size(), 1u) << cut;
+    EXPECT_NE(file.warnings[0].find("XML error at line "), std::string::npos);
+  }
+}
+
+TEST(GpxReader, ErrorBeforeAnyPointIsRefused) {
+  const std::string bad =
+      gpx("<trk>\n<trkseg></trk>" + pt("trkpt", "1", "2"));
+  try {
+    read_bytes(bad);
+    FAIL() << "no error";
+  } catch (const TrackFileError& error) {
+    EXPECT_STREQ(error.what(), "XML error at line 4: mismatched tag");
+  }
+}
+
+}  // namespace
+}  // namespace tracks

@@ -1,0 +1,181 @@
+#include "tracksbin/kml_reader.h"
+
+#include <cstring>
+#include <string>
+
+#include "tracksbin/text_number.h"
+#include "tracksbin/xml_reader.h"
+
+namespace tracks {
+namespace {
+
+constexpr std::string_view kGoogleExtensions = "http://www.google.com/kml/ext/2.2";
+// The longest tuple or coord text that is read; longer ones are no point.
+constexpr std::size_t kTupleLimit = 256;
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// "lon,lat[,alt]".
+bool parse_tuple(const std::string& tuple, GeoPoint& point) {
+  const char* p = tuple.data();
+  const char* end = p + tuple.size();
+  const char* comma = static_cast<const char*>(
+      std::memchr(p, ',', tuple.size()));
+  if (comma == nullptr) return false;
+  const char* latitude_end = static_cast<const char*>(
+      std::memchr(comma + 1, ',', static_cast<std::size_t>(end - comma - 1)));
+  if (latitude_end == nullptr) latitude_end = end;
+  return field_number(p, comma, point.longitude) &&
+         field_number(comma + 1, latitude_end, point.latitude) &&
+         on_globe(point);
+}
+
+// "lon lat [alt]".
+bool parse_coord(const std::string& text, GeoPoint& point) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && is_space(*p)) ++p;
+  const char* q = p;
+  while (q < end && !is_space(*q)) ++q;
+  if (!field_number(p, q, point.longitude)) return false;
+  p = q;
+  while (p < end && is_space(*p)) ++p;
+  q = p;
+  while (q < end && !is_space(*q)) ++q;
+  if (!field_number(p, q, point.latitude)) return false;
+  return on_globe(point);
+}
+
+class KmlHandler : public XmlHandler {
+ public:
+  explicit KmlHandler(TrackFile& file) : file_(file) {}
+
+  void start_element(const XmlName& name, const char** /*attributes*/) override {
+    ++depth_;
+    if (depth_ == 1) {
+      root_space_.assign(name.space);
+      is_kml_ = name.local == "kml";
+      return;
+    }
+    if (!is_kml_) return;
+    bool in_root = name.space == root_space_;
+    bool in_track_space = in_root || name.space == kGoogleExtensions;
+    if (in_root && name.local == "LineString" && line_depth_ == 0) {
+      close_track();
+      line_depth_ = depth_;
+    } else if (in_root && name.local == "coordinates" && line_depth_ > 0 &&
+               depth_ == line_depth_ + 1) {
+      text_ = kTuples;
+      token_.clear();
+    } else if (in_track_space && name.local == "Track" && line_depth_ == 0) {
+      close_track();
+      line_depth_ = depth_;
+    } else if (in_track_space && name.local == "coord" && line_depth_ > 0 &&
+               depth_ == line_depth_ + 1) {
+      text_ = kCoord;
+      token_.clear();
+    }
+  }
+
+  void end_element(const XmlName& /*name*/) override {
+    int depth = depth_--;
+    if (text_ != kNone && depth == line_depth_ + 1) {
+      if (text_ == kTuples) {
+        take_tuple();
+      } else {
+        GeoPoint point;
+        if (!overlong_ && parse_coord(token_, point)) add(point);
+      }
+      token_.clear();
+      overlong_ = false;
+      text_ = kNone;
+    } else if (depth == line_depth_) {
+      close_track();
+      line_depth_ = 0;
+    }
+  }
+
+  bool wants_text() const override { return text_ != kNone; }
+
+  void text(const char* data, int length) override {
+    const char* end = data + length;
+    if (text_ == kCoord) {
+      append(data, end);
+      return;
+    }
+    // Tuples end at white space; one may run on into the next piece.
+    while (data < end) {
+      const char* p = data;
+      while (p < end && !is_space(*p)) ++p;
+      append(data, p);
+      if (p == end) break;
+      take_tuple();
+      while (p < end && is_space(*p)) ++p;
+      data = p;
+    }
+  }
+
+  void finish() { close_track(); }
+
+  bool is_kml() const { return is_kml_; }
+  bool any_point() const { return any_point_; }
+
+ private:
+  enum TextKind { kNone, kTuples, kCoord };
+
+  void append(const char* begin, const char* end) {
+    std::size_t n = static_cast<std::size_t>(end - begin);
+    if (token_.size() + n > kTupleLimit) {
+      overlong_ = true;
+      return;
+    }
+    token_.append(begin, n);
+  }
+
+  void take_tuple() {
+    GeoPoint point;
+    if (!overlong_ && !token_.empty() && parse_tuple(token_, point)) add(point);
+    token_.clear();
+    overlong_ = false;
+  }
+
+  void add(const GeoPoint& point) {
+    track_.points.push_back(point);
+    any_point_ = true;
+  }
+
+  void close_track() {
+    if (!track_.points.empty()) file_.tracks.push_back(std::move(track_));
+    track_ = Track();
+  }
+
+  TrackFile& file_;
+  std::string root_space_;
+  bool is_kml_ = false;
+  bool any_point_ = false;
+  int depth_ = 0;
+  // Depth of the open LineString or Track; 0 when none is open.
+  int line_depth_ = 0;
+  TextKind text_ = kNone;
+  std::string token_;
+  bool overlong_ = false;
+  Track track_;
+};
+
+}  // namespace
+
+void read_kml(InputStream& input, TrackFile& file) {
+  file.format = TrackFileFormat::kKml;
+  KmlHandler handler(file);
+  XmlParser parser(handler);
+  XmlResult result = parser.parse(input);
+  handler.finish();
+  if (!handler.is_kml() && result.complete) {
+    throw TrackFileError("not a KML file: its root element is not kml");
+  }
+  check_xml_result(result, handler.any_point(), file);
+}
+
+}  // namespace tracks

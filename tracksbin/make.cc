@@ -1,0 +1,251 @@
+#include "tracksbin/make.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "core/console.h"
+#include "core/point_selection.h"
+#include "core/run_error.h"
+#include "core/track_image.h"
+#include "tracksbin/merge.h"
+#include "tracksbin/output_file.h"
+#include "tracksbin/simplify.h"
+
+namespace tracks {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...";
+
+constexpr const char* kHelp =
+    "Puts the tracks of any number of files into one Tracks.bin image.\n"
+    "Formats, found from the content: OziExplorer .plt, MapSource .mps, GPX,\n"
+    "KML.  When the tracks hold more points than the image, they are thinned\n"
+    "together, keeping their shape and each track's first and last point.\n"
+    "\n"
+    "  -o OUT      the image to write (default: Tracks.bin here); an existing\n"
+    "              file is replaced only if it is itself an image\n"
+    "  -d METRES   start a new track where two points lie farther apart\n"
+    "              (default 1000; 0 keeps tracks whole)\n"
+    "  --routes    take GPX and KML routes as tracks too\n"
+    "  --force     replace OUT even if it is not an image\n"
+    "  --          what follows are file names\n";
+
+constexpr std::int32_t kDefaultBreakDistance = 1000;
+
+struct MakeOptions {
+  std::vector<std::string> inputs;
+  std::string output = "Tracks.bin";
+  std::int32_t break_distance = kDefaultBreakDistance;
+  bool routes = false;
+  bool force = false;
+  bool help = false;
+};
+
+RunError usage_error(const std::string& message) {
+  return RunError(1, message + "\n" + kUsage);
+}
+
+// Whole metres: an optional sign and digits, within 32 bits.
+std::int32_t parse_metres(const std::string& text) {
+  std::size_t i = text.size() > 0 && (text[0] == '-' || text[0] == '+');
+  if (i == text.size()) {
+    throw usage_error("-d wants whole metres, not '" + text + "'");
+  }
+  std::int64_t value = 0;
+  for (std::size_t j = i; j < text.size(); ++j) {
+    if (text[j] < '0' || text[j] > '9') {
+      throw usage_error("-d wants whole metres, not '" + text + "'");
+    }
+    // Past 32 bits the value stays put; the range check below reports it.
+    if (value <= (std::int64_t{1} << 32)) value = value * 10 + (text[j] - '0');
+  }
+  if (text[0] == '-') value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max() ||
+      value < std::numeric_limits<std::int32_t>::min()) {
+    throw usage_error("-d " + text + " is out of range");
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+MakeOptions parse_options(const std::vector<std::string>& args) {
+  MakeOptions options;
+  bool names_only = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (names_only || arg.size() < 2 || arg[0] != '-') {
+      options.inputs.push_back(arg);
+      continue;
+    }
+    // The value of -o or -d: attached (-d500) or the next argument.
+    auto value = [&]() -> std::string {
+      if (arg.size() > 2) return arg.substr(2);
+      if (i + 1 == args.size()) throw usage_error(arg + " wants a value");
+      return args[++i];
+    };
+    if (arg == "--") {
+      names_only = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--routes") {
+      options.routes = true;
+    } else if (arg == "--force") {
+      options.force = true;
+    } else if (arg.compare(0, 2, "-o") == 0) {
+      options.output = value();
+      if (options.output.empty()) throw usage_error("-o wants a file name");
+    } else if (arg.compare(0, 2, "-d") == 0) {
+      options.break_distance = parse_metres(value());
+    } else {
+      throw usage_error("unknown option " + arg);
+    }
+  }
+  if (!options.help && options.inputs.empty()) {
+    throw usage_error("no input files");
+  }
+  return options;
+}
+
+std::string count_of(std::uint64_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+class MakeRun {
+ public:
+  MakeRun(std::FILE* out, std::FILE* err, const TrackFileReader& read)
+      : out_(out), err_(err), read_(read) {}
+
+  int run(const std::vector<std::string>& args) {
+    try {
+      MakeOptions options = parse_options(args);
+      if (options.help) {
+        out_.print("%s\n\n%s", kUsage, kHelp);
+        return 0;
+      }
+      make(options);
+      return 0;
+    } catch (const RunError& error) {
+      err_.print("tracksbin make: %s\n", error.what());
+      return error.status();
+    }
+  }
+
+ private:
+  void make(const MakeOptions& options);
+  void check_output(const MakeOptions& options);
+  void read_inputs(const MakeOptions& options, TrackCollection& collection);
+
+  Console out_;
+  Console err_;
+  const TrackFileReader& read_;
+};
+
+void MakeRun::check_output(const MakeOptions& options) {
+  const std::string& output = options.output;
+  for (const std::string& input : options.inputs) {
+    if (same_file(input, output)) {
+      throw RunError(4, output + ": is the input file " + input +
+                            "; it is not replaced");
+    }
+  }
+  switch (inspect_output(output)) {
+    case ExistingOutput::kFolder:
+      throw RunError(3, output + ": is a folder; name the image file after -o");
+    case ExistingOutput::kOtherFile:
+      if (!options.force) {
+        throw RunError(4, output +
+                              ": exists and is not a Tracks.bin image; it is "
+                              "not replaced (--force replaces it)");
+      }
+      break;
+    case ExistingOutput::kNone:
+    case ExistingOutput::kTrackImage:
+      break;
+  }
+}
+
+void MakeRun::read_inputs(const MakeOptions& options,
+                          TrackCollection& collection) {
+  ReadOptions read_options;
+  read_options.include_routes = options.routes;
+  int routes_left_out = 0;
+  for (const std::string& name : options.inputs) {
+    TrackFile file;
+    TrackCollection::Added added;
+    try {
+      file = read_(name, read_options);
+      added = collection.add(file.tracks);
+    } catch (const TrackFileError& error) {
+      throw RunError(2, name + ": " + error.what());
+    } catch (const std::bad_alloc&) {
+      throw RunError(2, name + ": too large to hold in memory");
+    } catch (const std::length_error& error) {
+      throw RunError(2, name + ": " + error.what());
+    }
+    for (const std::string& warning : file.warnings) {
+      err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
+    }
+    std::string line = name + ": " + format_name(file.format) + ", " +
+                       count_of(added.tracks, "track") + ", " +
+                       count_of(added.points, "point");
+    if (file.routes_left_out > 0) {
+      line += "; " + count_of(file.routes_left_out, "route") +
+              " left out (--routes takes them)";
+      routes_left_out += file.routes_left_out;
+    }
+    out_.print("%s\n", line.c_str());
+  }
+  if (collection.point_count() == 0) {
+    if (routes_left_out > 0) {
+      throw RunError(5, "nothing to store: the files hold routes but no "
+                        "tracks; --routes takes routes as tracks");
+    }
+    throw RunError(5, "nothing to store: the files hold no track points");
+  }
+}
+
+void MakeRun::make(const MakeOptions& options) {
+  check_output(options);
+  TrackCollection collection(options.break_distance);
+  read_inputs(options, collection);
+
+  std::uint64_t needed = end_points_needed(collection.runs());
+  if (needed > kMaxStoredPoints) {
+    throw RunError(6, count_of(collection.track_count(), "track") + " need " +
+                          std::to_string(needed) +
+                          " points for their first and last points, more "
+                          "than the " + std::to_string(kMaxStoredPoints) +
+                          " an image holds");
+  }
+  Thinning thinning = thin_tracks(collection.runs(), kMaxStoredPoints);
+  TrackImage image;
+  collection.store(thinning.keep, image);
+
+  std::string failure = replace_file(options.output, image.bytes());
+  if (!failure.empty()) throw RunError(3, options.output + ": " + failure);
+
+  std::uint64_t stored = collection.point_count() - thinning.removed;
+  out_.print("Stored: %s in %s\n", count_of(stored, "point").c_str(),
+             count_of(collection.track_count(), "track").c_str());
+  if (thinning.removed == 0) {
+    out_.print("Removed by thinning: none\n");
+  } else {
+    // Rounded up, so that no removed point lies farther than it says.
+    double deviation = std::ceil(thinning.largest_deviation * 10.0) / 10.0;
+    out_.print("Removed by thinning: %s, largest deviation %.1f m\n",
+               count_of(thinning.removed, "point").c_str(), deviation);
+  }
+  out_.print("Output: %s\n", full_path(options.output).c_str());
+}
+
+}  // namespace
+
+int run_make(const std::vector<std::string>& args, std::FILE* out,
+             std::FILE* err, const TrackFileReader& read) {
+  return MakeRun(out, err, read).run(args);
+}
+
+}  // namespace tracks

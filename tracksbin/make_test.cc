@@ -1,0 +1,473 @@
+#include "tracksbin/make.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/track_image.h"
+
+namespace tracks {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed afterwards.
+class Folder {
+ public:
+  Folder() {
+    path_ = fs::temp_directory_path() /
+            ("tracksbin-make-" + std::to_string(::testing::UnitTest::GetInstance()
+                                                    ->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~Folder() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const {
+    return (path_ / name).string();
+  }
+  // Every file in the folder with its content.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> result;
+    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+      if (entry.is_regular_file()) {
+        result[entry.path().lexically_relative(path_).string()] =
+            read(entry.path().string());
+      }
+    }
+    return result;
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void write(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Input files for the runs: each file on disk holds a key into `contents`,
+// which holds what a reader makes of it.  A file with no entry is of no
+// known format.
+class FakeReader {
+ public:
+  void add(const std::string& name, TrackFile file) {
+    Folder::write(name, "fake track file " + std::to_string(contents_.size()));
+    contents_[Folder::read(name)] = std::move(file);
+  }
+  TrackFileReader reader() {
+    return [this](const std::string& path, const ReadOptions& options) {
+      auto found = contents_.find(Folder::read(path));
+      if (found == contents_.end()) {
+        throw TrackFileError(
+            "not a track file (formats read: .plt, .mps, GPX, KML)");
+      }
+      TrackFile file = found->second;
+      if (!options.include_routes) {
+        std::erase_if(file.tracks, [&](const Track& t) {
+          file.routes_left_out += t.is_route;
+          return t.is_route;
+        });
+      }
+      return file;
+    };
+  }
+
+ private:
+  std::map<std::string, TrackFile> contents_;
+};
+
+struct MakeResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string captured(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, n);
+  }
+  std::fclose(file);
+  return text;
+}
+
+MakeResult make(FakeReader& files, const std::vector<std::string>& args) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  int status = run_make(args, out, err, files.reader());
+  return {status, captured(out), captured(err)};
+}
+
+Track track(std::vector<GeoPoint> points, bool is_route = false) {
+  return {std::move(points), is_route};
+}
+
+TrackFile file(TrackFileFormat format, std::vector<Track> tracks) {
+  return {format, std::move(tracks), 0, {}};
+}
+
+// An image slot: the codes of a point and its start flag.
+struct Slot {
+  std::int64_t latitude, longitude;
+  bool starts;
+  // The slot a point in degrees should make.
+  Slot(double latitude, double longitude, bool starts)
+      : latitude(coordinate_code(latitude)),
+        longitude(coordinate_code(longitude)),
+        starts(starts) {}
+  explicit Slot(const ImagePoint& p)
+      : latitude(p.latitude_code),
+        longitude(p.longitude_code),
+        starts(p.starts_track) {}
+  bool operator==(const Slot&) const = default;
+};
+void PrintTo(const Slot& s, std::ostream* os) {
+  *os << (s.starts ? "start " : "") << s.latitude << "," << s.longitude;
+}
+
+std::vector<Slot> slots(const std::string& image) {
+  EXPECT_EQ(TrackImage::kSize, image.size());
+  std::vector<Slot> result;
+  if (image.size() != TrackImage::kSize) return result;
+  TrackImageView view(reinterpret_cast<const unsigned char*>(image.data()));
+  for (int i = 0; i < view.point_count(); ++i) {
+    result.push_back(Slot(view.slot(i)));
+  }
+  return result;
+}
+
+// A step of about 100 m.
+constexpr double q = 1.0 / 1024;
+
+TEST(Make, MergesFilesInOrderEachStartingATrack) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.plt", file(TrackFileFormat::kPlt,
+                                {track({{10, 20}, {10 + q, 20}}),
+                                 track({{10 + 2 * q, 20}})}));
+  files.add(dir / "b.gpx", file(TrackFileFormat::kGpx,
+                                {track({{10 + 3 * q, 20}, {10 + 4 * q, 20}})}));
+  files.add(dir / "c.kml", file(TrackFileFormat::kKml,
+                                {track({{10 + 5 * q, 20}})}));
+  MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.plt", dir / "b.gpx",
+                         dir / "c.kml"});
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+  std::vector<Slot> expected = {
+      {10, 20, true},          {10 + q, 20, false}, {10 + 2 * q, 20, true},
+      {10 + 3 * q, 20, true},  {10 + 4 * q, 20, false},
+      {10 + 5 * q, 20, true}};
+  EXPECT_EQ(expected, slots(Folder::read(dir / "T.bin")));
+  EXPECT_EQ(dir / "a.plt: OziExplorer .plt, 2 tracks, 3 points\n" +
+                dir / "b.gpx: GPX, 1 track, 2 points\n" +
+                dir / "c.kml: KML, 1 track, 1 point\n" +
+                "Stored: 6 points in 4 tracks\n"
+                "Removed by thinning: none\n"
+                "Output: " + fs::canonical(dir / "T.bin").string() + "\n",
+            run.out);
+}
+
+struct BreakCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::vector<bool> starts;
+};
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
+class BreakTest : public testing::TestWithParam<BreakCase> {};
+
+// Steps north of 500 m, 1500 m and 900 m (at 111195 m per degree).
+TEST_P(BreakTest, SplitsTracksAtLongSteps) {
+  Folder dir;
+  FakeReader files;
+  const double m = 1.0 / 111195.48679259;
+  files.add(dir / "walk.gpx",
+            file(TrackFileFormat::kGpx,
+                 {track({{0, 0}, {500 * m, 0}, {2000 * m, 0}, {2900 * m, 0}})}));
+  std::vector<std::string> args = GetParam().options;
+  args.insert(args.end(), {"-o", dir / "T.bin", dir / "walk.gpx"});
+  MakeResult run = make(files, args);
+  ASSERT_EQ(0, run.status) << run.err;
+  std::vector<bool> starts;
+  for (const Slot& s : slots(Folder::read(dir / "T.bin"))) {
+    starts.push_back(s.starts);
+  }
+  EXPECT_EQ(GetParam().starts, starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Distances, BreakTest,
+    testing::Values(BreakCase{"default", {}, {true, false, true, false}},
+                    BreakCase{"d1500", {"-d", "1500"}, {true, false, false, false}},
+                    BreakCase{"d899", {"-d899"}, {true, false, true, true}},
+                    BreakCase{"off", {"-d", "0"}, {true, false, false, false}},
+                    BreakCase{"negative", {"-d", "-5"},
+                              {true, false, false, false}}));
+
+struct UsageCase {
+  std::vector<std::string> args;
+  const char* message;
+};
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << a << " ";
+}
+
+class UsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, RefusesWithStatusOne) {
+  FakeReader files;
+  MakeResult run = make(files, GetParam().args);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ(std::string("tracksbin make: ") + GetParam().message +
+                "\nusage: tracksbin make [-o OUT] [-d METRES] [--routes] "
+                "[--force] FILE...\n",
+            run.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageTest,
+    testing::Values(UsageCase{{}, "no input files"},
+                    UsageCase{{"-o", "x.bin"}, "no input files"},
+                    UsageCase{{"a.plt", "-x"}, "unknown option -x"},
+                    UsageCase{{"a.plt", "-d"}, "-d wants a value"},
+                    UsageCase{{"a.plt", "-o"}, "-o wants a value"},
+                    UsageCase{{"-d", "12m", "a.plt"},
+                              "-d wants whole metres, not '12m'"},
+                    UsageCase{{"-d", "-", "a.plt"},
+                              "-d wants whole metres, not '-'"},
+                    UsageCase{{"-d", "99999999999", "a.plt"},
+                              "-d 99999999999 is out of range"}));
+
+TEST(Make, HelpGoesToStandardOutput) {
+  FakeReader files;
+  MakeResult run = make(files, {"--help"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_NE(std::string::npos, run.out.find("--routes"));
+  EXPECT_EQ("", run.err);
+}
+
+TEST(Make, TakesNamesAfterDoubleDashAsFiles) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "-d", file(TrackFileFormat::kPlt, {track({{1, 2}})}));
+  MakeResult run = make(files, {"-o", dir / "T.bin", "--", dir / "-d"});
+  EXPECT_EQ(0, run.status) << run.err;
+}
+
+// Every refusal leaves the folder as it was: no output, no temporary file.
+struct RefusalCase {
+  const char* name;
+  std::string existing_output;  // content of OUT before the run, if any
+  std::vector<std::string> args;  // before the inputs; "@" = the folder
+  int status;
+  std::string message;  // after "tracksbin make: "; "@" = the folder
+};
+
+// Puts the test's folder where a text says "@".
+std::string in_folder(const Folder& dir, const std::string& text) {
+  std::string result;
+  for (char c : text) result += c == '@' ? dir / "" : std::string(1, c);
+  return result;
+}
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTest, LeavesEveryFileAsItWas) {
+  const RefusalCase& c = GetParam();
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.plt", file(TrackFileFormat::kPlt, {track({{1, 2}})}));
+  Folder::write(dir / "notes.txt", "not a track");
+  if (!c.existing_output.empty()) Folder::write(dir / "OUT", c.existing_output);
+  std::vector<std::string> args;
+  fs::create_directory(dir / "sub");
+  for (const std::string& a : c.args) args.push_back(in_folder(dir, a));
+  auto before = dir.files();
+  MakeResult run = make(files, args);
+  EXPECT_EQ(c.status, run.status);
+  EXPECT_EQ("tracksbin make: " + in_folder(dir, c.message) + "\n", run.err);
+  EXPECT_EQ(before, dir.files());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    testing::Values(
+        RefusalCase{"unknown_format", "", {"-o", "@OUT", "@a.plt", "@notes.txt"},
+                    2, "@notes.txt: not a track file (formats read: .plt, .mps, "
+                       "GPX, KML)"},
+        RefusalCase{"missing_input", "", {"-o", "@OUT", "@a.plt", "@none.gpx"},
+                    2, "@none.gpx: not a track file (formats read: .plt, .mps, "
+                       "GPX, KML)"},
+        RefusalCase{"existing_other_file", "my notes", {"-o", "@OUT", "@a.plt"},
+                    4, "@OUT: exists and is not a Tracks.bin image; it is not "
+                       "replaced (--force replaces it)"},
+        RefusalCase{"image_sized_but_not_an_image",
+                    std::string(TrackImage::kSize, 'x'), {"-o", "@OUT", "@a.plt"},
+                    4, "@OUT: exists and is not a Tracks.bin image; it is not "
+                       "replaced (--force replaces it)"},
+        RefusalCase{"input_as_output", "", {"-o", "@a.plt", "@a.plt"}, 4,
+                    "@a.plt: is the input file @a.plt; it is not replaced"},
+        RefusalCase{"input_as_output_other_spelling", "",
+                    {"-o", "@./sub/../a.plt", "@a.plt"}, 4,
+                    "@./sub/../a.plt: is the input file @a.plt; it is not "
+                    "replaced"},
+        RefusalCase{"input_as_output_even_forced", "",
+                    {"--force", "-o", "@a.plt", "@a.plt"}, 4,
+                    "@a.plt: is the input file @a.plt; it is not replaced"},
+        RefusalCase{"folder_missing", "", {"-o", "@no/such/T.bin", "@a.plt"}, 3,
+                    "@no/such/T.bin: cannot create a file there: No such file "
+                    "or directory"},
+        RefusalCase{"output_is_folder", "", {"-o", "@", "@a.plt"}, 3,
+                    "@: is a folder; name the image file after -o"}));
+
+struct ReplaceCase {
+  const char* name;
+  std::string existing;
+  std::vector<std::string> options;
+};
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceTest, ReplacesTheOldFileLeavingNoOtherFile) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.plt", file(TrackFileFormat::kPlt, {track({{1, 2}})}));
+  Folder::write(dir / "OUT", GetParam().existing);
+  std::vector<std::string> args = GetParam().options;
+  args.insert(args.end(), {"-o", dir / "OUT", dir / "a.plt"});
+  MakeResult run = make(files, args);
+  EXPECT_EQ(0, run.status) << run.err;
+  auto after = dir.files();
+  EXPECT_EQ(2u, after.size());
+  EXPECT_EQ((std::vector<Slot>{{1, 2, true}}), slots(after["OUT"]));
+}
+
+std::string old_image() {
+  TrackImage image;
+  image.store_point(0, 5, 6, true);
+  image.store_point(1, 5, 7, false);
+  image.set_point_count(2);
+  return std::string(image.bytes().begin(), image.bytes().end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ReplaceTest,
+    testing::Values(ReplaceCase{"an_image", old_image(), {}},
+                    ReplaceCase{"an_empty_image", old_image().replace(0, 1, 1, 0)
+                                                      .replace(8, 16, 16, 0),
+                                {}},
+                    ReplaceCase{"other_file_forced", "notes", {"--force"}}));
+
+TEST(Make, NothingToStoreSaysWhy) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "r.gpx",
+            file(TrackFileFormat::kGpx, {track({{1, 2}, {1, 2 + q}}, true)}));
+  files.add(dir / "e.gpx", file(TrackFileFormat::kGpx, {}));
+  MakeResult routes = make(files, {"-o", dir / "T.bin", dir / "r.gpx", dir / "e.gpx"});
+  EXPECT_EQ(5, routes.status);
+  EXPECT_EQ(dir / "r.gpx: GPX, 0 tracks, 0 points; 1 route left out "
+                  "(--routes takes them)\n" +
+                dir / "e.gpx: GPX, 0 tracks, 0 points\n",
+            routes.out);
+  EXPECT_EQ("tracksbin make: nothing to store: the files hold routes but no "
+            "tracks; --routes takes routes as tracks\n",
+            routes.err);
+  MakeResult empty = make(files, {"-o", dir / "T.bin", dir / "e.gpx"});
+  EXPECT_EQ(5, empty.status);
+  EXPECT_EQ("tracksbin make: nothing to store: the files hold no track points\n",
+            empty.err);
+  EXPECT_FALSE(fs::exists(dir / "T.bin"));
+
+  MakeResult taken = make(files, {"--routes", "-o", dir / "T.bin", dir / "r.gpx"});
+  EXPECT_EQ(0, taken.status) << taken.err;
+  EXPECT_EQ((std::vector<Slot>{{1, 2, true}, {1.0, 2 + q, false}}),
+            slots(Folder::read(dir / "T.bin")));
+}
+
+// 4998 two-point tracks fill the image with their ends; one point more than
+// fits is refused before anything is written.
+TEST(Make, RefusesTracksWhoseEndsDoNotFit) {
+  struct Case {
+    int two_point_tracks, single_points, status;
+  };
+  for (Case c : {Case{4998, 0, 0}, Case{4997, 2, 0}, Case{4998, 1, 6},
+                 Case{0, 9997, 6}}) {
+    Folder dir;
+    FakeReader files;
+    std::vector<Track> tracks;
+    for (int i = 0; i < c.two_point_tracks; ++i) {
+      tracks.push_back(track({{0, i * q}, {q, i * q}}));
+    }
+    for (int i = 0; i < c.single_points; ++i) tracks.push_back(track({{1, i * q}}));
+    files.add(dir / "many.mps", file(TrackFileFormat::kMps, tracks));
+    MakeResult run = make(files, {"-o", dir / "T.bin", dir / "many.mps"});
+    EXPECT_EQ(c.status, run.status) << c.two_point_tracks << " " << run.err;
+    if (c.status == 6) {
+      int n = c.two_point_tracks + c.single_points;
+      EXPECT_EQ("tracksbin make: " + std::to_string(n) + " tracks need " +
+                    std::to_string(2 * c.two_point_tracks + c.single_points) +
+                    " points for their first and last points, more than the "
+                    "9996 an image holds\n",
+                run.err);
+      EXPECT_FALSE(fs::exists(dir / "T.bin"));
+    } else {
+      EXPECT_EQ(9996u, slots(Folder::read(dir / "T.bin")).size());
+    }
+  }
+}
+
+// Under the budget every point is stored with the codes of its degrees;
+// over it the summary reports the thinning.
+TEST(Make, ThinsOnlyPastTheBudget) {
+  for (int n : {9996, 9997, 30000}) {
+    Folder dir;
+    FakeReader files;
+    std::vector<GeoPoint> points;
+    for (int i = 0; i < n; ++i) {
+      // A wavy line with points that are not whole codes.
+      points.push_back({55.123456789 + (i % 10) * 1e-5, 37.1 + i * 3.3e-6});
+    }
+    files.add(dir / "a.gpx", file(TrackFileFormat::kGpx, {track(points)}));
+    MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.gpx"});
+    ASSERT_EQ(0, run.status) << run.err;
+    std::string image = Folder::read(dir / "T.bin");
+    TrackImageView view(reinterpret_cast<const unsigned char*>(image.data()));
+    ASSERT_EQ(std::min(n, 9996), view.point_count());
+    if (n <= 9996) {
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(coordinate_code(points[i].latitude), view.slot(i).latitude_code);
+        ASSERT_EQ(coordinate_code(points[i].longitude),
+                  view.slot(i).longitude_code);
+      }
+      EXPECT_NE(std::string::npos, run.out.find("Removed by thinning: none\n"));
+    } else {
+      EXPECT_NE(std::string::npos,
+                run.out.find("Removed by thinning: " + std::to_string(n - 9996) +
+                             (n == 9997 ? " point" : " points") +
+                             ", largest deviation "))
+          << run.out;
+    }
+    EXPECT_NE(std::string::npos, run.out.find("Stored: " +
+                                              std::to_string(std::min(n, 9996)) +
+                                              " points in 1 track\n"));
+  }
+}
+
+}  // namespace
+}  // namespace tracks

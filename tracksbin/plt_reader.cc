@@ -1,0 +1,124 @@
+#include "tracksbin/plt_reader.h"
+
+#include <cstring>
+#include <string>
+
+#include "tracksbin/text_number.h"
+
+namespace tracks {
+namespace {
+
+constexpr char kHeaderWords[] = "OziExplorer Track Point File";
+constexpr std::size_t kHeaderWordsLength = sizeof kHeaderWords - 1;
+constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+// The most characters of a line that are looked at.
+constexpr std::size_t kLineKept = 1024;
+
+bool is_line_end(unsigned char c) {
+  return c == '\n' || c == '\r' || c == '\0';
+}
+
+// Lines of a .plt file, the last one with or without its line end.
+class LineReader {
+ public:
+  explicit LineReader(InputStream& input) : input_(input) {}
+
+  // The next non-empty line, at most kLineKept characters of it; false at
+  // the end of the input.
+  bool next(std::string& line) {
+    line.clear();
+    // Line ends left from the line before, and blank lines.
+    for (;;) {
+      const unsigned char* p = input_.data();
+      while (p < input_.end() && is_line_end(*p)) ++p;
+      input_.advance(static_cast<std::size_t>(p - input_.data()));
+      if (p < input_.end()) break;
+      if (!input_.refill()) return false;
+    }
+    for (;;) {
+      const unsigned char* p = input_.data();
+      const unsigned char* q = p;
+      while (q < input_.end() && !is_line_end(*q)) ++q;
+      std::size_t room = kLineKept - line.size();
+      std::size_t n = static_cast<std::size_t>(q - p);
+      line.append(reinterpret_cast<const char*>(p), n < room ? n : room);
+      input_.advance(n);
+      if (q < input_.end() || !input_.refill()) return true;
+    }
+  }
+
+ private:
+  InputStream& input_;
+};
+
+// The text of a field: from `begin` up to the next comma or the line's end.
+const char* field_end(const char* begin, const char* end) {
+  const void* comma = std::memchr(begin, ',', static_cast<std::size_t>(end - begin));
+  return comma != nullptr ? static_cast<const char*>(comma) : end;
+}
+
+bool is_break_field(const char* begin, const char* end) {
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  return end - begin == 1 && *begin == '1';
+}
+
+}  // namespace
+
+bool looks_like_plt(const unsigned char* data, std::size_t size) {
+  const unsigned char* end = data + size;
+  if (size >= sizeof kUtf8Mark &&
+      std::memcmp(data, kUtf8Mark, sizeof kUtf8Mark) == 0) {
+    data += sizeof kUtf8Mark;
+  }
+  while (data < end && is_line_end(*data)) ++data;
+  return static_cast<std::size_t>(end - data) >= kHeaderWordsLength &&
+         std::memcmp(data, kHeaderWords, kHeaderWordsLength) == 0;
+}
+
+void read_plt(InputStream& input, TrackFile& file) {
+  file.format = TrackFileFormat::kPlt;
+  // A byte-order mark stands before the first line, never after a line end.
+  if (input.data() == input.end()) input.refill();
+  if (input.end() - input.data() >= 3 &&
+      std::memcmp(input.data(), kUtf8Mark, sizeof kUtf8Mark) == 0) {
+    input.advance(sizeof kUtf8Mark);
+  }
+  LineReader lines(input);
+  std::string line;
+  if (!lines.next(line) || line.compare(0, kHeaderWordsLength, kHeaderWords) != 0) {
+    throw TrackFileError("not an OziExplorer track point file");
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (!lines.next(line)) return;
+  }
+
+  Track track;
+  bool new_track = true;
+  while (lines.next(line)) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    const char* latitude_end = field_end(p, end);
+    if (latitude_end == end) continue;  // no comma: no point
+    const char* longitude_end = field_end(latitude_end + 1, end);
+    if (longitude_end < end &&
+        is_break_field(longitude_end + 1, field_end(longitude_end + 1, end))) {
+      new_track = true;
+    }
+    GeoPoint point;
+    if (!field_number(p, latitude_end, point.latitude) ||
+        !field_number(latitude_end + 1, longitude_end, point.longitude) ||
+        !on_globe(point)) {
+      continue;
+    }
+    if (new_track && !track.points.empty()) {
+      file.tracks.push_back(std::move(track));
+      track = Track();
+    }
+    new_track = false;
+    track.points.push_back(point);
+  }
+  if (!track.points.empty()) file.tracks.push_back(std::move(track));
+}
+
+}  // namespace tracks

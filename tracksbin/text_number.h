@@ -1,0 +1,24 @@
+// Coordinates written as text in the track files that tracksbin reads.
+#ifndef TRACKS_TRACKSBIN_TEXT_NUMBER_H_
+#define TRACKS_TRACKSBIN_TEXT_NUMBER_H_
+
+#include "tracksbin/track_file.h"
+
+namespace tracks {
+
+// Reads a field that must hold one decimal number and nothing else but
+// blanks, tabs and line ends around it: [begin, end).  The full stop is the
+// decimal separator whatever the locale.  False when no number stands there
+// or other text follows it.
+bool field_number(const char* begin, const char* end, double& value);
+
+// Whether a point lies on the globe: latitude within -90..90 and longitude
+// within -180..180, bounds included (false for values that are no number).
+inline bool on_globe(const GeoPoint& point) {
+  return point.latitude >= -90.0 && point.latitude <= 90.0 &&
+         point.longitude >= -180.0 && point.longitude <= 180.0;
+}
+
+}  // namespace tracks
+
+#endif  // TRACKS_TRACKSBIN_TEXT_NUMBER_H_

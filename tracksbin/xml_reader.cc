@@ -1,0 +1,107 @@
+#include "tracksbin/xml_reader.h"
+
+#include <expat.h>
+
+#include <cstring>
+#include <new>
+
+namespace tracks {
+namespace {
+
+// Separates the namespace URI from the local name in the names that expat
+// delivers; a control character cannot stand in a URI of a well-formed file.
+constexpr char kNamespaceSeparator = '\x01';
+
+}  // namespace
+
+XmlName split_xml_name(const char* name) {
+  const char* separator = std::strchr(name, kNamespaceSeparator);
+  if (separator == nullptr) return {std::string_view(), name};
+  return {std::string_view(name, static_cast<std::size_t>(separator - name)),
+          separator + 1};
+}
+
+struct XmlParser::State {
+  XML_Parser parser;
+  XmlHandler* handler;
+  bool text_on = false;
+
+  // Keeps expat's character handler on only while the handler wants text,
+  // so that the white space of a large file costs no calls.
+  void update_text_handler() {
+    bool want = handler->wants_text();
+    if (want == text_on) return;
+    text_on = want;
+    XML_SetCharacterDataHandler(parser, want ? on_text : nullptr);
+  }
+
+  static void XMLCALL on_start(void* data, const XML_Char* name,
+                               const XML_Char** attributes) {
+    auto* state = static_cast<State*>(data);
+    state->handler->start_element(split_xml_name(name), attributes);
+    state->update_text_handler();
+  }
+  static void XMLCALL on_end(void* data, const XML_Char* name) {
+    auto* state = static_cast<State*>(data);
+    state->handler->end_element(split_xml_name(name));
+    state->update_text_handler();
+  }
+  static void XMLCALL on_text(void* data, const XML_Char* text, int length) {
+    static_cast<State*>(data)->handler->text(text, length);
+  }
+};
+
+XmlParser::XmlParser(XmlHandler& handler) : state_(new State) {
+  state_->parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  state_->handler = &handler;
+  if (state_->parser == nullptr) {
+    delete state_;
+    throw std::bad_alloc();
+  }
+  XML_SetUserData(state_->parser, state_);
+  XML_SetElementHandler(state_->parser, State::on_start, State::on_end);
+  state_->update_text_handler();
+}
+
+XmlParser::~XmlParser() {
+  XML_ParserFree(state_->parser);
+  delete state_;
+}
+
+void XmlParser::stop() { XML_StopParser(state_->parser, XML_FALSE); }
+
+XmlResult XmlParser::parse(InputStream& input) {
+  XmlResult result;
+  XML_Parser parser = state_->parser;
+  for (;;) {
+    bool more = input.data() < input.end() || input.refill();
+    const char* data = reinterpret_cast<const char*>(input.data());
+    int length = static_cast<int>(input.end() - input.data());
+    input.advance(static_cast<std::size_t>(length));
+    if (XML_Parse(parser, data, length, more ? XML_FALSE : XML_TRUE) ==
+        XML_STATUS_ERROR) {
+      if (XML_GetErrorCode(parser) == XML_ERROR_ABORTED) {
+        result.stopped = true;
+      } else {
+        result.line = static_cast<long>(XML_GetCurrentLineNumber(parser));
+        result.message = XML_ErrorString(XML_GetErrorCode(parser));
+      }
+      return result;
+    }
+    if (!more) {
+      result.complete = true;
+      return result;
+    }
+  }
+}
+
+void check_xml_result(const XmlResult& result, bool any_point,
+                      TrackFile& file) {
+  if (result.complete) return;
+  std::string where = "XML error at line " + std::to_string(result.line) +
+                      ": " + result.message;
+  if (!any_point) throw TrackFileError(where);
+  file.warnings.push_back(where + "; the points before it are kept");
+}
+
+}  // namespace tracks
