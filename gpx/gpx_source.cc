@@ -53,6 +53,32 @@ inline void load(Window& w, const unsigned char* p, const unsigned char* stop) {
     }
     return;
   }
+#else
+  if constexpr (std::endian::native == std::endian::little) {
+    if (stop - p >= 64) {
+      // Eight bytes at a time.  A byte of x is zero exactly where `zeros`
+      // sets its top bit: the low seven bits are added without a carry
+      // into the next byte.  `gather` packs the eight top bits into eight
+      // bits in byte order (each byte's bit lands on its own place).
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+      constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+      auto zeros = [](std::uint64_t x) {
+        return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+      };
+      auto gather = [](std::uint64_t highs) {
+        return ((highs >> 7) * 0x0102040810204080ull) >> 56;
+      };
+      for (int i = 0; i < 8; ++i) {
+        std::uint64_t x;
+        std::memcpy(&x, p + 8 * i, sizeof x);
+        w.open |= gather(zeros(x ^ (kOnes * '<'))) << (8 * i);
+        w.close |= gather(zeros(x ^ (kOnes * '>'))) << (8 * i);
+        w.k |= gather(zeros(x ^ (kOnes * 'k'))) << (8 * i);
+        w.nul |= gather(zeros(x)) << (8 * i);
+      }
+      return;
+    }
+  }
 #endif
   std::ptrdiff_t n = stop - p < 64 ? stop - p : 64;
   for (std::ptrdiff_t i = 0; i < n; ++i) {
