@@ -231,9 +231,35 @@ try {
                   ` click to result ${wall} ms, module memory ${memory.toFixed(0)} MiB,` +
                   ` ${runs.every((r) => r.state === 'done') ? 'converted' : 'FAILED'}`);
       if (!runs.every((r) => r.state === 'done')) failures += 1;
+      if (hasTracksbin) {
+        const makeArgs = ['make', '-o', 'Tracks.bin', path.basename(file)];
+        const nativeMake = median([0, 1, 2].map(() =>
+            runNative('tracksbin', makeArgs, [file], []).ms));
+        const made = [];
+        for (let i = 0; i < 3; ++i) made.push(await convertInPage([file], 'make', 1000));
+        const pageMake = median(made.map((r) => r.ms));
+        console.log(`  tracksbin make: native ${nativeMake.toFixed(0)} ms,` +
+                    ` page ${pageMake.toFixed(0)} ms (${(pageMake / nativeMake).toFixed(2)}x),` +
+                    ` module memory ${(Math.max(...made.map((r) => r.memory)) / 1048576).toFixed(0)} MiB,` +
+                    ` ${made.every((r) => r.state === 'done') ? 'converted' : 'FAILED'}`);
+        if (!made.every((r) => r.state === 'done')) failures += 1;
+      }
     }
   } else {
     check(pageErrors.length === 0, `the page loads without script errors ${pageErrors}`);
+    // The language follows the browser's.
+    const russianPage = await browser.newPage();
+    await russianPage.evaluateOnNewDocument(() => {
+      localStorage.clear();
+      Object.defineProperty(navigator, 'language', {get: () => 'ru-RU'});
+    });
+    await russianPage.setViewport({width: 390, height: 844});
+    await russianPage.goto(pathToFileURL(PAGE).href);
+    check(await russianPage.$eval('h1', (h) => h.textContent) === 'Конвертер Tracks.bin',
+          'a Russian browser gets the Russian page');
+    fs.mkdirSync(SHOTS, {recursive: true});
+    await russianPage.screenshot({path: path.join(SHOTS, 'russian-phone.png'), fullPage: true});
+    await russianPage.close();
     // The language follows the switch.
     await page.click('#lang-ru');
     const russian = await page.$eval('h1', (h) => h.textContent);
@@ -241,6 +267,32 @@ try {
     const english = await page.$eval('h1', (h) => h.textContent);
     check(russian === 'Конвертер Tracks.bin' && english === 'Tracks.bin converter',
           'the language switch changes the texts');
+
+    // Files dropped on the drop zone are taken like chosen ones.
+    const dropped = await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['OziExplorer Track Point File\r\n'], 'dropped.plt'));
+      const zone = document.getElementById('drop');
+      zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
+                                                cancelable: true}));
+      return document.getElementById('file-list').textContent;
+    });
+    check(dropped.startsWith('dropped.plt'), `a dropped file is listed: "${dropped}"`);
+
+    // A file that no converter reads: the exact mode says so in words.
+    const notes = path.join(scratch, 'notes.txt');
+    fs.writeFileSync(notes, 'hello\n');
+    const unknown = await convertInPage([notes], 'exact', 1000);
+    check(unknown.state === 'failed' && unknown.status.includes('notes.txt'),
+          `exact mode on an unknown format: "${unknown.status}"`);
+    if (hasTracksbin) {
+      const native = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', 'notes.txt'],
+                               [notes], []);
+      const made = await convertInPage([notes], 'make', 1000);
+      check(made.state === 'failed' && made.status.includes(`exit status ${native.status}`) &&
+            made.messages === native.out.toString() + native.err.toString(),
+            `make mode on an unknown format shows status ${native.status} and the messages`);
+    }
 
     const broken = path.join(scratch, 'broken.plt');
     fs.writeFileSync(broken, 'OziExplorer? no\r\n');
