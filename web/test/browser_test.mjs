@@ -294,6 +294,22 @@ try {
             `make mode on an unknown format shows status ${native.status} and the messages`);
     }
 
+    // Numbers that the quick decimal path does not take (more than 2^53 in
+    // the digits, powers of ten beyond 22, exponents, overflow): the
+    // WebAssembly build converts them with its own C library.
+    const hard = ['55.7512345678901234567', '37.61999999999999999999999', '5.575e1',
+                  '3762e-2', '0.0000000000000000000000000551e24', '1e400',
+                  '55.7500000000000000000000000000000000000001', '-0.000', '37.625E+0'];
+    const pairs = hard.flatMap((a, i) => hard.map((b, j) => [a, b, i, j]))
+        .filter(([, , i, j]) => (i + j) % 2 === 0);
+    const hardGpx = path.join(scratch, 'digits.gpx');
+    fs.writeFileSync(hardGpx, '<gpx><trk><trkseg>\n' + pairs.map(([a, b]) =>
+        `<trkpt lat="${a}" lon="${b}"></trkpt>\n`).join('') + '</trkseg></trk></gpx>\n');
+    const hardPlt = path.join(scratch, 'digits.plt');
+    fs.writeFileSync(hardPlt, 'OziExplorer Track Point File Version 2.1\r\nWGS 84\r\n' +
+        'Altitude is in Feet\r\nReserved 3\r\n0,2,255,x,0,0,2,8421376\r\n0\r\n' +
+        pairs.map(([a, b]) => `${a},${b},0,1.0,45452.25,06-Jun-24, 06:00:00\r\n`).join(''));
+
     const broken = path.join(scratch, 'broken.plt');
     fs.writeFileSync(broken, 'OziExplorer? no\r\n');
     for (const [file, distance, ok] of [
@@ -302,6 +318,8 @@ try {
       [sample('sample.gpx'), 1000, true],
       [sample('sample.gpx'), 5, true],
       [broken, 1000, false],
+      [hardGpx, 1000, true],
+      [hardPlt, 1000, true],
       [path.join(DATA, 'track-100000-1.plt'), 1000, true],
       [path.join(DATA, 'track-100000-1.mps'), 1000, true],
       [path.join(DATA, 'track-100000-1.gpx'), 1000, true],
@@ -316,6 +334,7 @@ try {
 
     if (hasTracksbin) {
       await makeCase([sample('sample.plt'), sample('sample.mps'), sample('sample.gpx')], 1000);
+      await makeCase([hardGpx, hardPlt], 250);
       for (const suffix of ['plt', 'mps', 'gpx']) {
         await makeCase([path.join(DATA, `track-100000-1.${suffix}`)], 1000);
       }
