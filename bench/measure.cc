@@ -1,6 +1,10 @@
-// Times the converters against `cat` on the benchmark inputs.
+// Times the programs against `cat` on the benchmark inputs.
 //
 //   bench_measure RUNS WORK_DIR  NAME PROGRAM FILE  [NAME PROGRAM FILE ...]
+//
+// PROGRAM may be PATH:SUBCOMMAND (tracksbin:gpx), which runs `PATH
+// SUBCOMMAND FILE WORK_DIR/out.SUBCOMMAND`, `PATH info FILE` for info, or
+// `PATH make -o WORK_DIR/Tracks.bin FILE` for make.
 //
 // For every case it runs `cat FILE FILE > /dev/null` and `PROGRAM FILE
 // WORK_DIR/Tracks.bin > /dev/null` RUNS times each, alternating, after one
@@ -111,6 +115,11 @@ int main(int argc, char** argv) {
     std::string name = argv[i];
     std::string program = argv[i + 1];
     std::string file = argv[i + 2];
+    std::string subcommand;
+    if (std::size_t colon = program.rfind(':'); colon != std::string::npos) {
+      subcommand = program.substr(colon + 1);
+      program.resize(colon);
+    }
     const char* program_name = std::strrchr(program.c_str(), '/');
     program_name = program_name != nullptr ? program_name + 1 : program.c_str();
     struct stat st;
@@ -123,6 +132,15 @@ int main(int argc, char** argv) {
     double size_mib = static_cast<double>(st.st_size) / kMiB;
     std::vector<std::string> cat = {"cat", file, file};
     std::vector<std::string> convert = {program, file, output};
+    if (!subcommand.empty()) {
+      convert = {program, subcommand, file};
+      if (subcommand == "make") {
+        convert = {program, subcommand, "-o", output, file};
+      } else if (subcommand != "info") {
+        convert.push_back(std::string(argv[2]) + "/out." + subcommand);
+      }
+      name += " " + subcommand;
+    }
     if (!is_executable(program)) {
       std::printf("%-9s %-7s %9.1f   not built\n", name.c_str(), program_name,
                   size_mib);

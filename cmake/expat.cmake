@@ -3,7 +3,7 @@
 # libexpat1-dev).  Windows (MinGW) and WebAssembly (emscripten) builds link
 # it statically, built here from its source release, which
 # scripts/install-deps unpacks into third_party/expat; the release carries
-# its licence, third_party/expat/COPYING.
+# its licence, third_party/expat/COPYING (TRACKS_EXPAT_LICENSE).
 set(TRACKS_EXPAT_SOURCE_DIR "" CACHE PATH
     "expat source release to build statically (default for MinGW and emscripten: third_party/expat)")
 if(NOT TRACKS_EXPAT_SOURCE_DIR AND (MINGW OR EMSCRIPTEN))
@@ -11,27 +11,40 @@ if(NOT TRACKS_EXPAT_SOURCE_DIR AND (MINGW OR EMSCRIPTEN))
 endif()
 
 if(TRACKS_EXPAT_SOURCE_DIR)
-  if(NOT EXISTS ${TRACKS_EXPAT_SOURCE_DIR}/lib/xmlparse.c)
+  set(expat_lib ${TRACKS_EXPAT_SOURCE_DIR}/lib)
+  if(NOT EXISTS ${expat_lib}/xmlparse.c)
     message(FATAL_ERROR "no expat source release in ${TRACKS_EXPAT_SOURCE_DIR}"
             " (scripts/install-deps puts one in third_party/expat)")
   endif()
-  set(EXPAT_SHARED_LIBS OFF CACHE BOOL "" FORCE)
-  foreach(part TOOLS EXAMPLES TESTS DOCS FUZZERS PKGCONFIG)
-    set(EXPAT_BUILD_${part} OFF CACHE BOOL "" FORCE)
-  endforeach()
-  set(EXPAT_ENABLE_INSTALL OFF CACHE BOOL "" FORCE)
-  add_subdirectory(${TRACKS_EXPAT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/expat
-                   EXCLUDE_FROM_ALL SYSTEM)
-  # Debian's security fixes test "#if XML_DTD == 1", which the CMake build's
-  # bare "#define XML_DTD" does not compile; say 1, as Debian's own build does.
-  set(expat_config ${PROJECT_BINARY_DIR}/expat/expat_config.h)
-  file(READ ${expat_config} expat_config_text)
-  string(REPLACE "#define XML_DTD\n" "#define XML_DTD 1\n" expat_config_text
-         "${expat_config_text}")
-  file(WRITE ${expat_config} "${expat_config_text}")
-  if(NOT TARGET EXPAT::EXPAT)
-    add_library(EXPAT::EXPAT ALIAS expat)
-  endif()
+  enable_language(C)
+  # The configuration that expat's own build would write, for the features
+  # the readers use: namespaces, DTD internal entities (with expat's
+  # protection against entity expansion attacks), little-endian targets.
+  # Windows draws hash salt from rand_s, other systems from /dev/urandom.
+  set(expat_config_dir ${PROJECT_BINARY_DIR}/expat-config)
+  file(WRITE ${expat_config_dir}/expat_config.h.new
+"/* Written by cmake/expat.cmake. */
+#ifndef EXPAT_CONFIG_H
+#define EXPAT_CONFIG_H
+#define BYTEORDER 1234
+#define XML_NS 1
+#define XML_DTD 1
+#define XML_GE 1
+#define XML_CONTEXT_BYTES 1024
+#ifndef _WIN32
+#define XML_DEV_URANDOM 1
+#endif
+#endif
+")
+  file(COPY_FILE ${expat_config_dir}/expat_config.h.new
+       ${expat_config_dir}/expat_config.h ONLY_IF_DIFFERENT)
+  add_library(tracks_expat STATIC
+    ${expat_lib}/xmlparse.c ${expat_lib}/xmlrole.c ${expat_lib}/xmltok.c)
+  target_include_directories(tracks_expat SYSTEM PUBLIC ${expat_lib})
+  target_include_directories(tracks_expat PRIVATE ${expat_config_dir})
+  target_compile_definitions(tracks_expat PUBLIC XML_STATIC)
+  target_compile_options(tracks_expat PRIVATE -w)
+  add_library(EXPAT::EXPAT ALIAS tracks_expat)
   set(TRACKS_EXPAT_LICENSE ${TRACKS_EXPAT_SOURCE_DIR}/COPYING)
 else()
   find_package(EXPAT REQUIRED)

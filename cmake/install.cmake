@@ -1,8 +1,8 @@
-# `cmake --install` puts each converter into bin/ and, except on Windows,
+# `cmake --install` puts each program into bin/ and, except on Windows,
 # its manual page into share/man/man1/.
 include(GNUInstallDirs)
 
-set(TRACKS_PROGRAMS Tarrow Keswin Ralder)
+set(TRACKS_PROGRAMS Tarrow Keswin Ralder tracksbin)
 if(TRACKS_BUILD_TESTS)
   find_program(TRACKS_GROFF groff)
 endif()

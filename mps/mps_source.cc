@@ -20,14 +20,6 @@ constexpr int kTrackType = 0x54;  // 'T'
 constexpr std::int64_t kLastWalkPosition = INT32_MAX;
 constexpr std::int64_t kPointTail = 23;
 
-std::int32_t little_endian_int32(const unsigned char* bytes) {
-  std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) |
-                        static_cast<std::uint32_t>(bytes[1]) << 8 |
-                        static_cast<std::uint32_t>(bytes[2]) << 16 |
-                        static_cast<std::uint32_t>(bytes[3]) << 24;
-  return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 double semicircles_to_degrees(std::int32_t value) {

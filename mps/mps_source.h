@@ -43,6 +43,15 @@
 
 namespace tracks {
 
+// The signed 32-bit number in four bytes, little-endian.
+inline std::int32_t little_endian_int32(const unsigned char* bytes) {
+  std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) |
+                        static_cast<std::uint32_t>(bytes[1]) << 8 |
+                        static_cast<std::uint32_t>(bytes[2]) << 16 |
+                        static_cast<std::uint32_t>(bytes[3]) << 24;
+  return static_cast<std::int32_t>(value);
+}
+
 // Degrees of a coordinate in semicircles; exact for every 32-bit value.
 double semicircles_to_degrees(std::int32_t value);
 

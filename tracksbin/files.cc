@@ -60,6 +60,11 @@ std::string read_image_file(const std::string& path,
   return image_problem(bytes.data(), bytes.size());
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(utf8_path(a), utf8_path(b), ec) && !ec;
+}
+
 std::string write_whole_file(const std::string& path,
                              const std::string& bytes) {
   std::error_code ec;

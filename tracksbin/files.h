@@ -16,6 +16,9 @@ namespace tracks {
 std::string read_image_file(const std::string& path,
                             std::vector<unsigned char>& bytes);
 
+// True when both names reach the same existing file.
+bool same_file(const std::string& a, const std::string& b);
+
 // Writes `bytes` as the file `path`, whole or not at all: a regular file is
 // written as a temporary file beside it and renamed over it at the end, so
 // a failure leaves no partial output and an existing file as it was.  A

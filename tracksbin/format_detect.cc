@@ -18,7 +18,7 @@ class RootFinder : public XmlHandler {
     root_.assign(name.local);
     parser_->stop();
   }
-  void end_element(const XmlName& /*name*/) override {}
+  void end_element() override {}
 
   const std::string& root() const { return root_; }
 

@@ -48,39 +48,34 @@ bool parse_coord(const std::string& text, GeoPoint& point) {
   return on_globe(point);
 }
 
-class KmlHandler : public XmlHandler {
+class KmlHandler : public XmlTrackHandler {
  public:
-  explicit KmlHandler(TrackFile& file) : file_(file) {}
+  explicit KmlHandler(TrackFile& file) : XmlTrackHandler("kml"), file_(file) {}
 
   void start_element(const XmlName& name, const char** /*attributes*/) override {
-    ++depth_;
-    if (depth_ == 1) {
-      root_space_.assign(name.space);
-      is_kml_ = name.local == "kml";
-      return;
-    }
-    if (!is_kml_) return;
-    bool in_root = name.space == root_space_;
+    if (!enter(name)) return;
+    const int depth = this->depth();
+    bool in_root = name.space == root_space();
     bool in_track_space = in_root || name.space == kGoogleExtensions;
     if (in_root && name.local == "LineString" && line_depth_ == 0) {
       close_track();
-      line_depth_ = depth_;
+      line_depth_ = depth;
     } else if (in_root && name.local == "coordinates" && line_depth_ > 0 &&
-               depth_ == line_depth_ + 1) {
+               depth == line_depth_ + 1) {
       text_ = kTuples;
       token_.clear();
     } else if (in_track_space && name.local == "Track" && line_depth_ == 0) {
       close_track();
-      line_depth_ = depth_;
+      line_depth_ = depth;
     } else if (in_track_space && name.local == "coord" && line_depth_ > 0 &&
-               depth_ == line_depth_ + 1) {
+               depth == line_depth_ + 1) {
       text_ = kCoord;
       token_.clear();
     }
   }
 
-  void end_element(const XmlName& /*name*/) override {
-    int depth = depth_--;
+  void end_element() override {
+    int depth = leave();
     if (text_ != kNone && depth == line_depth_ + 1) {
       if (text_ == kTuples) {
         take_tuple();
@@ -117,10 +112,7 @@ class KmlHandler : public XmlHandler {
     }
   }
 
-  void finish() { close_track(); }
-
-  bool is_kml() const { return is_kml_; }
-  bool any_point() const { return any_point_; }
+  void finish() override { close_track(); }
 
  private:
   enum TextKind { kNone, kTuples, kCoord };
@@ -143,7 +135,7 @@ class KmlHandler : public XmlHandler {
 
   void add(const GeoPoint& point) {
     track_.points.push_back(point);
-    any_point_ = true;
+    point_taken();
   }
 
   void close_track() {
@@ -152,10 +144,6 @@ class KmlHandler : public XmlHandler {
   }
 
   TrackFile& file_;
-  std::string root_space_;
-  bool is_kml_ = false;
-  bool any_point_ = false;
-  int depth_ = 0;
   // Depth of the open LineString or Track; 0 when none is open.
   int line_depth_ = 0;
   TextKind text_ = kNone;
@@ -169,13 +157,8 @@ class KmlHandler : public XmlHandler {
 void read_kml(InputStream& input, TrackFile& file) {
   file.format = TrackFileFormat::kKml;
   KmlHandler handler(file);
-  XmlParser parser(handler);
-  XmlResult result = parser.parse(input);
-  handler.finish();
-  if (!handler.is_kml() && result.complete) {
-    throw TrackFileError("not a KML file: its root element is not kml");
-  }
-  check_xml_result(result, handler.any_point(), file);
+  read_xml_tracks(input, handler, "not a KML file: its root element is not kml",
+                  file);
 }
 
 }  // namespace tracks

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -10,8 +11,9 @@
 #include "core/point_selection.h"
 #include "core/run_error.h"
 #include "core/track_image.h"
+#include "tracksbin/exit_status.h"
+#include "tracksbin/files.h"
 #include "tracksbin/merge.h"
-#include "tracksbin/output_file.h"
 #include "tracksbin/simplify.h"
 
 namespace tracks {
@@ -45,8 +47,39 @@ struct MakeOptions {
   bool help = false;
 };
 
+namespace fs = std::filesystem;
+namespace status = exit_status;
+
+fs::path utf8_path(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+// The absolute, normalized spelling of a name, for the summary.
+std::string full_path(const std::string& name) {
+  std::error_code error;
+  fs::path path = fs::weakly_canonical(fs::absolute(utf8_path(name), error),
+                                       error);
+  if (error) return name;
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// An existing file that may be replaced: an image as the programs write
+// it, whose reserved word and slots past its points are all zero.
+bool is_written_image(const std::string& name) {
+  std::vector<unsigned char> bytes;
+  if (!read_image_file(name, bytes).empty()) return false;
+  TrackImageView image(bytes.data());
+  if (image.reserved() != 0) return false;
+  for (std::size_t i = 8 + 8 * static_cast<std::size_t>(image.point_count());
+       i < bytes.size(); ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
 RunError usage_error(const std::string& message) {
-  return RunError(1, message + "\n" + kUsage);
+  return RunError(status::kUsage, message + "\n" + kUsage);
 }
 
 // Whole metres: an optional sign and digits, within 32 bits.
@@ -147,23 +180,22 @@ void MakeRun::check_output(const MakeOptions& options) {
   const std::string& output = options.output;
   for (const std::string& input : options.inputs) {
     if (same_file(input, output)) {
-      throw RunError(4, output + ": is the input file " + input +
-                            "; it is not replaced");
+      throw RunError(status::kRefusedToReplace,
+                     output + ": is the input file " + input +
+                         "; it is not replaced");
     }
   }
-  switch (inspect_output(output)) {
-    case ExistingOutput::kFolder:
-      throw RunError(3, output + ": is a folder; name the image file after -o");
-    case ExistingOutput::kOtherFile:
-      if (!options.force) {
-        throw RunError(4, output +
-                              ": exists and is not a Tracks.bin image; it is "
-                              "not replaced (--force replaces it)");
-      }
-      break;
-    case ExistingOutput::kNone:
-    case ExistingOutput::kTrackImage:
-      break;
+  std::error_code error;
+  fs::file_status existing = fs::status(utf8_path(output), error);
+  if (fs::is_directory(existing)) {
+    throw RunError(status::kOutputFailed,
+                   output + ": is a folder; name the image file after -o");
+  }
+  if (fs::exists(existing) && !options.force && !is_written_image(output)) {
+    throw RunError(status::kRefusedToReplace,
+                   output +
+                       ": exists and is not a Tracks.bin image; it is not "
+                       "replaced (--force replaces it)");
   }
 }
 
@@ -179,11 +211,12 @@ void MakeRun::read_inputs(const MakeOptions& options,
       file = read_(name, read_options);
       added = collection.add(file.tracks);
     } catch (const TrackFileError& error) {
-      throw RunError(2, name + ": " + error.what());
+      throw RunError(status::kBadInput, name + ": " + error.what());
     } catch (const std::bad_alloc&) {
-      throw RunError(2, name + ": too large to hold in memory");
+      throw RunError(status::kBadInput,
+                     name + ": too large to hold in memory");
     } catch (const std::length_error& error) {
-      throw RunError(2, name + ": " + error.what());
+      throw RunError(status::kBadInput, name + ": " + error.what());
     }
     for (const std::string& warning : file.warnings) {
       err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
@@ -192,18 +225,22 @@ void MakeRun::read_inputs(const MakeOptions& options,
                        count_of(added.tracks, "track") + ", " +
                        count_of(added.points, "point");
     if (file.routes_left_out > 0) {
-      line += "; " + count_of(file.routes_left_out, "route") +
-              " left out (--routes takes them)";
-      routes_left_out += file.routes_left_out;
+      line += "; " + count_of(file.routes_left_out, "route") + " left out";
+      if (!options.routes) {
+        line += " (--routes takes GPX and KML routes)";
+        routes_left_out += file.routes_left_out;
+      }
     }
     out_.print("%s\n", line.c_str());
   }
   if (collection.point_count() == 0) {
     if (routes_left_out > 0) {
-      throw RunError(5, "nothing to store: the files hold routes but no "
-                        "tracks; --routes takes routes as tracks");
+      throw RunError(status::kNothingToStore,
+                     "nothing to store: the files hold routes but no tracks; "
+                     "--routes takes GPX and KML routes as tracks");
     }
-    throw RunError(5, "nothing to store: the files hold no track points");
+    throw RunError(status::kNothingToStore,
+                   "nothing to store: the files hold no track points");
   }
 }
 
@@ -214,18 +251,22 @@ void MakeRun::make(const MakeOptions& options) {
 
   std::uint64_t needed = end_points_needed(collection.runs());
   if (needed > kMaxStoredPoints) {
-    throw RunError(6, count_of(collection.track_count(), "track") + " need " +
-                          std::to_string(needed) +
-                          " points for their first and last points, more "
-                          "than the " + std::to_string(kMaxStoredPoints) +
-                          " an image holds");
+    throw RunError(status::kTooManyTracks,
+                   count_of(collection.track_count(), "track") + " need " +
+                       std::to_string(needed) +
+                       " points for their first and last points, more than "
+                       "the " + std::to_string(kMaxStoredPoints) +
+                       " an image holds");
   }
   Thinning thinning = thin_tracks(collection.runs(), kMaxStoredPoints);
   TrackImage image;
   collection.store(thinning.keep, image);
 
-  std::string failure = replace_file(options.output, image.bytes());
-  if (!failure.empty()) throw RunError(3, options.output + ": " + failure);
+  std::string failure = write_whole_file(
+      options.output, std::string(image.bytes().begin(), image.bytes().end()));
+  if (!failure.empty()) {
+    throw RunError(status::kOutputFailed, options.output + ": " + failure);
+  }
 
   std::uint64_t stored = collection.point_count() - thinning.removed;
   out_.print("Stored: %s in %s\n", count_of(stored, "point").c_str(),
@@ -246,6 +287,11 @@ void MakeRun::make(const MakeOptions& options) {
 int run_make(const std::vector<std::string>& args, std::FILE* out,
              std::FILE* err, const TrackFileReader& read) {
   return MakeRun(out, err, read).run(args);
+}
+
+int run_make(const std::vector<std::string>& args, std::FILE* out,
+             std::FILE* err) {
+  return run_make(args, out, err, read_track_file);
 }
 
 }  // namespace tracks

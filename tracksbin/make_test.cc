@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/track_image.h"
+#include "tests/mps_file.h"
 
 namespace tracks {
 namespace {
@@ -329,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--force", "-o", "@a.plt", "@a.plt"}, 4,
                     "@a.plt: is the input file @a.plt; it is not replaced"},
         RefusalCase{"folder_missing", "", {"-o", "@no/such/T.bin", "@a.plt"}, 3,
-                    "@no/such/T.bin: cannot create a file there: No such file "
-                    "or directory"},
+                    "@no/such/T.bin: cannot be written (No such file or "
+                    "directory)"},
         RefusalCase{"output_is_folder", "", {"-o", "@", "@a.plt"}, 3,
                     "@: is a folder; name the image file after -o"}));
 
@@ -382,11 +383,11 @@ TEST(Make, NothingToStoreSaysWhy) {
   MakeResult routes = make(files, {"-o", dir / "T.bin", dir / "r.gpx", dir / "e.gpx"});
   EXPECT_EQ(5, routes.status);
   EXPECT_EQ(dir / "r.gpx: GPX, 0 tracks, 0 points; 1 route left out "
-                  "(--routes takes them)\n" +
+                  "(--routes takes GPX and KML routes)\n" +
                 dir / "e.gpx: GPX, 0 tracks, 0 points\n",
             routes.out);
   EXPECT_EQ("tracksbin make: nothing to store: the files hold routes but no "
-            "tracks; --routes takes routes as tracks\n",
+            "tracks; --routes takes GPX and KML routes as tracks\n",
             routes.err);
   MakeResult empty = make(files, {"-o", dir / "T.bin", dir / "e.gpx"});
   EXPECT_EQ(5, empty.status);
@@ -468,6 +469,168 @@ TEST(Make, ThinsOnlyPastTheBudget) {
                                               " points in 1 track\n"));
   }
 }
+
+// With the real readers: small files of every format, written by the test.
+
+// A point by its coordinate codes, so that every format carries it exactly.
+struct CodePoint {
+  std::int32_t latitude, longitude;
+};
+using Segments = std::vector<std::vector<CodePoint>>;
+
+std::string degrees(std::int32_t code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10f", code_degrees(code));
+  return text;
+}
+
+// A file of format 'p' (.plt), 'g' (GPX), 'k' (KML) or 'm' (.mps) holding
+// `segments` as the format marks them.
+std::string track_file(char format, const Segments& segments) {
+  std::string text;
+  switch (format) {
+    case 'p':
+      text = "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\n"
+             "Altitude is in Feet\r\nReserved 3\r\n0,2,255,Trip,0,0,2,0\r\n"
+             "0\r\n";
+      for (const auto& segment : segments) {
+        for (std::size_t i = 0; i < segment.size(); ++i) {
+          text += degrees(segment[i].latitude) + "," +
+                  degrees(segment[i].longitude) + (i == 0 ? ",1" : ",0") +
+                  ",-777,0\r\n";
+        }
+      }
+      return text;
+    case 'g':
+      text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
+             "<trk>";
+      for (const auto& segment : segments) {
+        text += "<trkseg>";
+        for (const CodePoint& p : segment) {
+          text += "<trkpt lat=\"" + degrees(p.latitude) + "\" lon=\"" +
+                  degrees(p.longitude) + "\"/>";
+        }
+        text += "</trkseg>";
+      }
+      return text + "</trk></gpx>\n";
+    case 'k':
+      text = "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/"
+             "kml/2.2\"><Document>";
+      for (const auto& segment : segments) {
+        text += "<Placemark><LineString><coordinates>";
+        for (const CodePoint& p : segment) {
+          text += degrees(p.longitude) + "," + degrees(p.latitude) + ",0 ";
+        }
+        text += "</coordinates></LineString></Placemark>";
+      }
+      return text + "</Document></kml>\n";
+    default:
+      text = mps_file::header();
+      for (const auto& segment : segments) {
+        std::vector<mps_file::Semicircles> points;
+        for (const CodePoint& p : segment) {
+          points.push_back({p.latitude, p.longitude});
+        }
+        text += mps_file::track("t", points);
+      }
+      return text;
+  }
+}
+
+// Point k of a walk north, about 110 m apart.
+CodePoint walk(int k) { return {600000000 + 12000 * k, 100000000}; }
+
+struct MergeCase {
+  const char* name;
+  std::string formats;  // one letter per file
+};
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeTest : public testing::TestWithParam<MergeCase> {};
+
+// File i holds i % 2 + 1 segments of 2 points, on one continuous walk: only
+// the files and their segments start tracks.
+TEST_P(MergeTest, KeepsTheFilesAndTheirTracksInOrder) {
+  Folder dir;
+  const std::string& formats = GetParam().formats;
+  std::vector<std::string> args = {"-o", dir / "Tracks.bin"};
+  std::vector<Slot> expected;
+  int k = 0;
+  std::string summary;
+  for (std::size_t f = 0; f < formats.size(); ++f) {
+    Segments segments(f % 2 + 1);
+    for (auto& segment : segments) {
+      for (int i = 0; i < 2; ++i, ++k) {
+        segment.push_back(walk(k));
+        expected.push_back(Slot(code_degrees(walk(k).latitude),
+                                code_degrees(walk(k).longitude), i == 0));
+      }
+    }
+    std::string name = dir / ("in" + std::to_string(f) + ".dat");
+    Folder::write(name, track_file(formats[f], segments));
+    args.push_back(name);
+  }
+  MakeResult run;
+  {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    run.status = run_make(args, out, err);
+    run.out = captured(out);
+    run.err = captured(err);
+  }
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(expected, slots(Folder::read(dir / "Tracks.bin")));
+  EXPECT_NE(std::string::npos,
+            run.out.find("Stored: " + std::to_string(k) + " points in " +
+                         std::to_string(expected.size() / 2) + " tracks\n"))
+      << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MergeTest,
+    testing::Values(MergeCase{"two", "pg"}, MergeCase{"three", "gkm"},
+                    MergeCase{"ten", "pgkmmkgpgk"}));
+
+struct SegmentCase {
+  char format;
+  const char* distance;
+  int tracks;
+};
+void PrintTo(const SegmentCase& c, std::ostream* os) {
+  *os << c.format << "_d" << c.distance;
+}
+
+class SegmentTest : public testing::TestWithParam<SegmentCase> {};
+
+// Two segments; the first jumps 20 km halfway.  The jump starts a track
+// unless -d 0; the second segment always does.
+TEST_P(SegmentTest, SplitsAtSegmentsAndLongSteps) {
+  Folder dir;
+  Segments segments = {{walk(0), walk(1), walk(200), walk(201)},
+                       {walk(202), walk(203)}};
+  Folder::write(dir / "in", track_file(GetParam().format, segments));
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  int status = run_make({"-d", GetParam().distance, "-o", dir / "T.bin",
+                         dir / "in"}, out, err);
+  std::string errors = captured(err);
+  captured(out);
+  ASSERT_EQ(0, status) << errors;
+  int tracks = 0;
+  for (const Slot& slot : slots(Folder::read(dir / "T.bin"))) {
+    tracks += slot.starts;
+  }
+  EXPECT_EQ(GetParam().tracks, tracks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SegmentTest,
+    testing::Values(SegmentCase{'p', "1000", 3}, SegmentCase{'p', "0", 2},
+                    SegmentCase{'g', "1000", 3}, SegmentCase{'g', "0", 2},
+                    SegmentCase{'k', "1000", 3}, SegmentCase{'k', "0", 2},
+                    SegmentCase{'m', "1000", 3}, SegmentCase{'m', "0", 2},
+                    SegmentCase{'g', "30000", 2}));
 
 }  // namespace
 }  // namespace tracks

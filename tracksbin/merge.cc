@@ -10,6 +10,10 @@ namespace tracks {
 TrackCollection::Added TrackCollection::add(std::vector<Track>& tracks) {
   Added added;
   std::uint64_t tracks_before = starts_.size();
+  // Room for the whole file at once, once the first track's own array
+  // has become the collection's.
+  std::size_t total = points_.size();
+  for (const Track& track : tracks) total += track.points.size();
   for (Track& track : tracks) {
     if (track.points.empty()) continue;
     std::size_t from = points_.size();
@@ -22,6 +26,9 @@ TrackCollection::Added TrackCollection::add(std::vector<Track>& tracks) {
       // track is never copied.
       points_.swap(track.points);
     } else {
+      if (total <= std::numeric_limits<std::uint32_t>::max()) {
+        points_.reserve(total);
+      }
       points_.insert(points_.end(), track.points.begin(), track.points.end());
     }
     std::vector<GeoPoint>().swap(track.points);

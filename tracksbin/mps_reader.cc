@@ -14,14 +14,6 @@ constexpr int kTrackType = 'T';
 constexpr int kRouteType = 'R';
 constexpr std::int64_t kPointSize = 31;
 
-std::int32_t little_endian_int32(const unsigned char* bytes) {
-  std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) |
-                        static_cast<std::uint32_t>(bytes[1]) << 8 |
-                        static_cast<std::uint32_t>(bytes[2]) << 16 |
-                        static_cast<std::uint32_t>(bytes[3]) << 24;
-  return static_cast<std::int32_t>(value);
-}
-
 std::string at_byte(std::int64_t position) {
   return " at byte " + std::to_string(position);
 }

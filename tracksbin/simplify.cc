@@ -1,14 +1,13 @@
 #include "tracksbin/simplify.h"
 
 #include <cmath>
-#include <limits>
+#include <algorithm>
+#include <utility>
 
 #include "core/point_selection.h"
 
 namespace tracks {
 namespace {
-
-constexpr std::uint32_t kNotQueued = std::numeric_limits<std::uint32_t>::max();
 
 // Metres per degree of longitude, interpolated between the whole degrees of
 // the core's table: plain arithmetic, the same in every build.
@@ -44,105 +43,7 @@ Offset offset(const GeoPoint& p, const GeoPoint& q) {
           (q.latitude - p.latitude) * kMetresPerDegreeLatitude};
 }
 
-struct QueueEntry {
-  double area;
-  std::uint32_t point;
-};
-
-bool goes_before(const QueueEntry& x, const QueueEntry& y) {
-  return x.area < y.area || (x.area == y.area && x.point < y.point);
-}
-
-// A binary min-heap of the inner points, which knows where each point sits
-// so that its area can change in place.
-class AreaQueue {
- public:
-  explicit AreaQueue(std::vector<std::uint32_t>& position)
-      : position_(position) {}
-
-  void reserve(std::size_t n) { heap_.reserve(n); }
-  void append(const QueueEntry& entry) {
-    position_[entry.point] = static_cast<std::uint32_t>(heap_.size());
-    heap_.push_back(entry);
-  }
-  void build() {
-    for (std::size_t i = heap_.size() / 2; i-- > 0;) sift_down(i);
-  }
-  bool empty() const { return heap_.empty(); }
-
-  std::uint32_t pop() {
-    std::uint32_t point = heap_[0].point;
-    position_[point] = kNotQueued;
-    QueueEntry last = heap_.back();
-    heap_.pop_back();
-    if (!heap_.empty()) {
-      place(0, last);
-      sift_down(0);
-    }
-    return point;
-  }
-
-  void change(std::uint32_t point, double area) {
-    std::size_t i = position_[point];
-    QueueEntry entry{area, point};
-    bool up = goes_before(entry, heap_[i]);
-    heap_[i] = entry;
-    if (up) {
-      sift_up(i);
-    } else {
-      sift_down(i);
-    }
-  }
-
- private:
-  void place(std::size_t i, const QueueEntry& entry) {
-    heap_[i] = entry;
-    position_[entry.point] = static_cast<std::uint32_t>(i);
-  }
-  void sift_up(std::size_t i) {
-    QueueEntry entry = heap_[i];
-    while (i > 0) {
-      std::size_t parent = (i - 1) / 2;
-      if (!goes_before(entry, heap_[parent])) break;
-      place(i, heap_[parent]);
-      i = parent;
-    }
-    place(i, entry);
-  }
-  void sift_down(std::size_t i) {
-    QueueEntry entry = heap_[i];
-    std::size_t n = heap_.size();
-    for (;;) {
-      std::size_t child = 2 * i + 1;
-      if (child >= n) break;
-      if (child + 1 < n && goes_before(heap_[child + 1], heap_[child])) {
-        ++child;
-      }
-      if (!goes_before(heap_[child], entry)) break;
-      place(i, heap_[child]);
-      i = child;
-    }
-    place(i, entry);
-  }
-
-  std::vector<QueueEntry> heap_;
-  std::vector<std::uint32_t>& position_;
-};
-
-// An area that is not a number (a point far off the globe) counts as none,
-// so the queue's order stays total.
-double queue_area(const GeoPoint& a, const GeoPoint& p, const GeoPoint& b) {
-  double area = triangle_area(a, p, b);
-  return area >= 0.0 ? area : 0.0;
-}
-
 }  // namespace
-
-double triangle_area(const GeoPoint& a, const GeoPoint& p, const GeoPoint& b) {
-  Offset u = offset(p, a);
-  Offset v = offset(p, b);
-  return std::fabs(u.east * v.north - u.north * v.east);
-}
 
 double distance_to_segment(const GeoPoint& p, const GeoPoint& a,
                            const GeoPoint& b) {
@@ -172,48 +73,74 @@ std::uint64_t end_points_needed(const TrackRuns& runs) {
   return needed;
 }
 
+namespace {
+
+// A stretch of a track between two kept points, and its point farthest
+// from the segment that joins them.
+struct Stretch {
+  std::uint32_t first, last;
+  std::uint32_t farthest;
+  double distance;
+};
+
+// Farthest stretch first; equal ones in the order of the tracks, so that
+// the choice does not depend on how the heap is laid out.
+bool comes_later(const Stretch& x, const Stretch& y) {
+  return x.distance < y.distance ||
+         (x.distance == y.distance && x.first > y.first);
+}
+
+Stretch measure(std::span<const GeoPoint> points, std::uint32_t first,
+                std::uint32_t last) {
+  Stretch stretch{first, last, first + 1, 0.0};
+  for (std::uint32_t i = first + 1; i < last; ++i) {
+    double d = distance_to_segment(points[i], points[first], points[last]);
+    if (d > stretch.distance) {
+      stretch.distance = d;
+      stretch.farthest = i;
+    }
+  }
+  return stretch;
+}
+
+}  // namespace
+
 Thinning thin_tracks(const TrackRuns& runs, std::uint64_t budget) {
   const std::size_t n = runs.points.size();
   Thinning result;
   result.keep.assign(n, true);
   if (n <= budget) return result;
 
-  std::vector<std::uint32_t> previous(n), next(n), position(n, kNotQueued);
-  AreaQueue queue(position);
-  queue.reserve(n - runs.starts.size());
+  // Douglas-Peucker over all tracks at once: start from the ends, then
+  // keep adding the point that lies farthest from the line kept so far.
+  result.keep.assign(n, false);
+  std::vector<Stretch> heap;
+  std::uint64_t kept = 0;
   for (std::size_t t = 0; t < runs.starts.size(); ++t) {
-    std::size_t begin = runs.starts[t];
-    std::size_t end = t + 1 < runs.starts.size() ? runs.starts[t + 1] : n;
-    for (std::size_t i = begin; i < end; ++i) {
-      previous[i] = static_cast<std::uint32_t>(i - 1);
-      next[i] = static_cast<std::uint32_t>(i + 1);
-      if (i > begin && i + 1 < end) {
-        queue.append({queue_area(runs.points[i - 1], runs.points[i],
-                                 runs.points[i + 1]),
-                      static_cast<std::uint32_t>(i)});
+    std::uint32_t first = runs.starts[t];
+    std::uint32_t last = static_cast<std::uint32_t>(
+        (t + 1 < runs.starts.size() ? runs.starts[t + 1] : n) - 1);
+    result.keep[first] = true;
+    result.keep[last] = true;
+    kept += first == last ? 1 : 2;
+    if (last - first > 1) heap.push_back(measure(runs.points, first, last));
+  }
+  std::make_heap(heap.begin(), heap.end(), comes_later);
+  while (kept < budget && !heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), comes_later);
+    Stretch stretch = heap.back();
+    heap.pop_back();
+    // The rest lie on the line: keeping them would change nothing.
+    if (!(stretch.distance > 0.0)) break;
+    result.keep[stretch.farthest] = true;
+    ++kept;
+    for (auto [first, last] : {std::pair{stretch.first, stretch.farthest},
+                               std::pair{stretch.farthest, stretch.last}}) {
+      if (last - first > 1) {
+        heap.push_back(measure(runs.points, first, last));
+        std::push_heap(heap.begin(), heap.end(), comes_later);
       }
     }
-  }
-  queue.build();
-
-  // Track ends are never queued, so a neighbour that is queued is an inner
-  // point whose triangle has just changed.
-  auto refresh = [&](std::uint32_t i) {
-    if (position[i] == kNotQueued) return;
-    queue.change(i, queue_area(runs.points[previous[i]], runs.points[i],
-                               runs.points[next[i]]));
-  };
-  std::uint64_t kept = n;
-  while (kept > budget && !queue.empty()) {
-    std::uint32_t i = queue.pop();
-    result.keep[i] = false;
-    --kept;
-    std::uint32_t before = previous[i];
-    std::uint32_t after = next[i];
-    next[before] = after;
-    previous[after] = before;
-    refresh(before);
-    refresh(after);
   }
   result.removed = n - kept;
 

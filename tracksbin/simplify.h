@@ -1,13 +1,17 @@
 // Shape-keeping thinning of many tracks together to a point budget.
 //
-// Visvalingam-Whyatt: the point whose triangle with its two neighbours has
-// the smallest area goes first, and its neighbours' triangles are worked out
-// again; one priority queue holds the inner points of every track, so the
-// budget goes where the shapes need it.  The first and last point of every
-// track always stay.  Areas and distances are taken in metres, in a flat
-// east-north frame around the point they concern.  Equal areas go in the
-// order of the points, and no library function other than sqrt is used, so
-// every build makes the same choice.
+// Douglas-Peucker with a point budget: every track starts as the segment
+// between its first and last point, and the point farthest from the line
+// kept so far is added, over all tracks at once, until the budget is spent
+// or the rest lie on the line.  The budget thus goes where the shapes need
+// it, and the largest deviation shrinks as fast as it can.  Distances are
+// taken in metres, in a flat east-north frame around the point they
+// concern.  Equal distances go in the order of the points, and no library
+// function other than sqrt is used, so every build makes the same choice.
+//
+// A stretch of track is measured again each time a point is added in it:
+// about n log(budget) distances for a track of n points, n per added point
+// at worst.
 #ifndef TRACKS_TRACKSBIN_SIMPLIFY_H_
 #define TRACKS_TRACKSBIN_SIMPLIFY_H_
 
@@ -38,16 +42,14 @@ struct Thinning {
   double largest_deviation = 0.0;
 };
 
-// Keeps at most `budget` points, all of them when they fit.  The caller
+// Keeps at most `budget` points, all of them when they fit; fewer only
+// when the rest lie on the line.  The caller
 // makes sure that end_points_needed(runs) <= budget.
 Thinning thin_tracks(const TrackRuns& runs, std::uint64_t budget);
 
 // Distance in metres from `p` to the segment from `a` to `b`.
 double distance_to_segment(const GeoPoint& p, const GeoPoint& a,
                            const GeoPoint& b);
-
-// Twice the area in square metres of the triangle a, p, b.
-double triangle_area(const GeoPoint& a, const GeoPoint& p, const GeoPoint& b);
 
 }  // namespace tracks
 

@@ -295,9 +295,12 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
   for (std::size_t t = 0; t < image.tracks.size(); ++t) {
     const TrackSummary& track = image.tracks[t];
     std::string points;
+    points.reserve(16 * static_cast<std::size_t>(track.points));
     for (int i = track.first_slot; i < track.first_slot + track.points; ++i) {
       if (i != track.first_slot) points += ' ';
-      points += num(frame.x(longitudes[i])) + "," + num(frame.y(latitudes[i]));
+      append_fixed(points, frame.x(longitudes[i]), 1);
+      points += ',';
+      append_fixed(points, frame.y(latitudes[i]), 1);
     }
     const char* colour = kColours[t % kColourCount];
     svg += "<polyline points=\"" + points +

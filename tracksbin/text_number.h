@@ -12,6 +12,9 @@ namespace tracks {
 // or other text follows it.
 bool field_number(const char* begin, const char* end, double& value);
 
+// The same for a NUL-terminated text.
+bool text_number(const char* text, double& value);
+
 // Whether a point lies on the globe: latitude within -90..90 and longitude
 // within -180..180, bounds included (false for values that are no number).
 inline bool on_globe(const GeoPoint& point) {

@@ -8,7 +8,6 @@
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
 #include "tracksbin/make.h"
-#include "tracksbin/output_file.h"
 #include "tracksbin/svg.h"
 #include "tracksbin/writers.h"
 
@@ -34,15 +33,13 @@ int run_geojson(const std::vector<std::string>& args, std::FILE* out,
                 std::FILE* err);
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
             std::FILE* err);
-int make_image(const std::vector<std::string>& args, std::FILE* out,
-               std::FILE* err) {
-  return run_make(args, out, err);
-}
 
-// Every subcommand, in the order --help lists them.
+// Every subcommand, in the order --help lists them.  A new subcommand is
+// one entry here, with its run function declared in a header of its own
+// (tracksbin/make.h for `make`).
 const Subcommand kSubcommands[] = {
-    {"make", "[OPTIONS] FILE...",
-     "an image from track files (make --help)", make_image},
+    {"make", "[-o OUT] [-d METRES] [--routes] [--force] FILE...",
+     "one Tracks.bin from .plt, .mps, GPX and KML files", run_make},
     {"info", "FILE", "points, tracks, lengths and warnings", run_info},
     {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx},
     {"geojson", "FILE [OUT]", "GeoJSON, one LineString per track",

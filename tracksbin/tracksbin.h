@@ -1,5 +1,5 @@
-// tracksbin: makes a Navitel Tracks.bin image from track files, and reads
-// one back as a summary, GPX, GeoJSON or an SVG picture.
+// tracksbin: reads a Navitel Tracks.bin image back as a summary, GPX,
+// GeoJSON or an SVG picture.
 //
 //   tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...
 //   tracksbin info FILE

@@ -19,28 +19,44 @@ std::string points_text(int n) {
 }
 
 // [longitude, latitude]
-std::string position(const ImagePoint& point) {
-  return "[" + fixed_text(point.longitude(), kCoordinateDecimals) + ", " +
-         fixed_text(point.latitude(), kCoordinateDecimals) + "]";
+void append_position(std::string& text, const ImagePoint& point) {
+  text += '[';
+  append_fixed(text, point.longitude(), kCoordinateDecimals);
+  text += ", ";
+  append_fixed(text, point.latitude(), kCoordinateDecimals);
+  text += ']';
 }
 
 }  // namespace
 
-std::string fixed_text(double value, int decimals) {
-  char buffer[64];
+void append_fixed(std::string& text, double value, int decimals) {
+  // Decoded angles, lengths and picture coordinates all fit many times.
+  char buffer[400];
 #if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                               std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) return "0";
-  return std::string(buffer, result.ptr);
+  if (result.ec != std::errc()) {
+    text += '0';
+    return;
+  }
+  text.append(buffer, result.ptr);
 #else
   // A C++ library without to_chars for doubles (the WebAssembly build's):
   // its C library prints the exactly rounded digits too, and always with a
   // full stop.
   int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  if (length < 0 || length >= static_cast<int>(sizeof buffer)) return "0";
-  return std::string(buffer, static_cast<std::size_t>(length));
+  if (length < 0 || length >= static_cast<int>(sizeof buffer)) {
+    text += '0';
+    return;
+  }
+  text.append(buffer, static_cast<std::size_t>(length));
 #endif
+}
+
+std::string fixed_text(double value, int decimals) {
+  std::string text;
+  append_fixed(text, value, decimals);
+  return text;
 }
 
 std::string summary_text(const DecodedImage& image, const std::string& name) {
@@ -70,7 +86,9 @@ std::string summary_text(const DecodedImage& image, const std::string& name) {
 }
 
 std::string gpx_text(const DecodedImage& image) {
-  std::string text =
+  std::string text;
+  text.reserve(200 + 64 * image.points.size() + 64 * image.tracks.size());
+  text +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<gpx version=\"1.1\" creator=\"tracksbin\" "
       "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
@@ -80,10 +98,11 @@ std::string gpx_text(const DecodedImage& image) {
             "</name>\n    <trkseg>\n";
     for (int i = track.first_slot; i < track.first_slot + track.points; ++i) {
       const ImagePoint& point = image.points[i];
-      text += "      <trkpt lat=\"" +
-              fixed_text(point.latitude(), kCoordinateDecimals) +
-              "\" lon=\"" +
-              fixed_text(point.longitude(), kCoordinateDecimals) + "\"/>\n";
+      text += "      <trkpt lat=\"";
+      append_fixed(text, point.latitude(), kCoordinateDecimals);
+      text += "\" lon=\"";
+      append_fixed(text, point.longitude(), kCoordinateDecimals);
+      text += "\"/>\n";
     }
     text += "    </trkseg>\n  </trk>\n";
   }
@@ -92,7 +111,9 @@ std::string gpx_text(const DecodedImage& image) {
 }
 
 std::string geojson_text(const DecodedImage& image) {
-  std::string text = "{\"type\": \"FeatureCollection\", \"features\": [";
+  std::string text;
+  text.reserve(100 + 32 * image.points.size() + 200 * image.tracks.size());
+  text += "{\"type\": \"FeatureCollection\", \"features\": [";
   int number = 0;
   for (const TrackSummary& track : image.tracks) {
     text += number == 0 ? "\n" : ",\n";
@@ -102,14 +123,15 @@ std::string geojson_text(const DecodedImage& image) {
             ", \"length_km\": " + fixed_text(track.length_km, 3) +
             "}, \"geometry\": ";
     if (track.points == 1) {
-      text += "{\"type\": \"Point\", \"coordinates\": " +
-              position(image.points[track.first_slot]) + "}}";
+      text += "{\"type\": \"Point\", \"coordinates\": ";
+      append_position(text, image.points[track.first_slot]);
+      text += "}}";
       continue;
     }
     text += "{\"type\": \"LineString\", \"coordinates\": [";
     for (int i = track.first_slot; i < track.first_slot + track.points; ++i) {
       if (i != track.first_slot) text += ", ";
-      text += position(image.points[i]);
+      append_position(text, image.points[i]);
     }
     text += "]}}";
   }

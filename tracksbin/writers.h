@@ -4,7 +4,8 @@
 // Coordinates in GPX and GeoJSON carry 9 decimals.  A code is a whole
 // number of 180 / 2^31 degree (about 8.4e-8), so 9 decimals stay within
 // 0.006 of a unit of the code and convert back to the same code.  Numbers
-// are written with a full stop whatever the locale.
+// are written with a full stop whatever the locale.  Longitudes are written
+// as stored, so a track across the antimeridian jumps by 360 degrees there.
 #ifndef TRACKS_TRACKSBIN_WRITERS_H_
 #define TRACKS_TRACKSBIN_WRITERS_H_
 
@@ -16,6 +17,8 @@ namespace tracks {
 
 // `value` with exactly `decimals` decimals and a full stop.
 std::string fixed_text(double value, int decimals);
+// The same, appended to `text`.
+void append_fixed(std::string& text, double value, int decimals);
 
 // The `info` summary: counts, one line per track, bounding box, total
 // length, then "Warning: ..." lines.  `name` is the file's name.

@@ -41,9 +41,9 @@ struct XmlParser::State {
     state->handler->start_element(split_xml_name(name), attributes);
     state->update_text_handler();
   }
-  static void XMLCALL on_end(void* data, const XML_Char* name) {
+  static void XMLCALL on_end(void* data, const XML_Char* /*name*/) {
     auto* state = static_cast<State*>(data);
-    state->handler->end_element(split_xml_name(name));
+    state->handler->end_element();
     state->update_text_handler();
   }
   static void XMLCALL on_text(void* data, const XML_Char* text, int length) {
@@ -95,12 +95,27 @@ XmlResult XmlParser::parse(InputStream& input) {
   }
 }
 
-void check_xml_result(const XmlResult& result, bool any_point,
-                      TrackFile& file) {
-  if (result.complete) return;
+bool XmlTrackHandler::enter(const XmlName& name) {
+  if (++depth_ == 1) {
+    root_space_.assign(name.space);
+    root_matched_ = name.local == root_;
+    return false;
+  }
+  return root_matched_;
+}
+
+void read_xml_tracks(InputStream& input, XmlTrackHandler& handler,
+                     const char* wrong_root, TrackFile& file) {
+  XmlParser parser(handler);
+  XmlResult result = parser.parse(input);
+  handler.finish();
+  if (result.complete) {
+    if (!handler.root_matched()) throw TrackFileError(wrong_root);
+    return;
+  }
   std::string where = "XML error at line " + std::to_string(result.line) +
                       ": " + result.message;
-  if (!any_point) throw TrackFileError(where);
+  if (!handler.any_point()) throw TrackFileError(where);
   file.warnings.push_back(where + "; the points before it are kept");
 }
 

@@ -31,7 +31,8 @@ class XmlHandler {
   // `attributes` is expat's list: name, value, name, value, ..., nullptr;
   // attribute names are split like element names (use split_xml_name).
   virtual void start_element(const XmlName& name, const char** attributes) = 0;
-  virtual void end_element(const XmlName& name) = 0;
+  // Elements end in the order they started; the handler keeps the depth.
+  virtual void end_element() = 0;
   // Character data of the element that is open, in pieces of any size.
   // Only called when wants_text() says so at the time of the call.
   virtual void text(const char* data, int length) { (void)data, (void)length; }
@@ -67,11 +68,45 @@ class XmlParser {
   State* state_;
 };
 
-// What the end of a parse means for a track file: nothing when the document
-// was read to its end; a warning when it broke off after some points, which
-// are kept; TrackFileError when it broke off before any point.
-void check_xml_result(const XmlResult& result, bool any_point,
-                      TrackFile& file);
+// What the handlers of the GPX and KML readers share: the root element,
+// the depth of the element that is open, and whether any point was taken.
+class XmlTrackHandler : public XmlHandler {
+ public:
+  // Closes the track that is still open when the parse ends.
+  virtual void finish() = 0;
+
+  bool root_matched() const { return root_matched_; }
+  bool any_point() const { return any_point_; }
+
+ protected:
+  // `root`: the local name the root element must have.
+  explicit XmlTrackHandler(std::string_view root) : root_(root) {}
+
+  // Counts an element's start.  False for the root element (noted here) and
+  // for every element of a document whose root is not the one wanted.
+  bool enter(const XmlName& name);
+  // Counts an element's end; returns the depth the element had.
+  int leave() { return depth_--; }
+
+  int depth() const { return depth_; }
+  // The root element's namespace: the file's own elements are in it.
+  const std::string& root_space() const { return root_space_; }
+  void point_taken() { any_point_ = true; }
+
+ private:
+  std::string_view root_;
+  std::string root_space_;
+  bool root_matched_ = false;
+  bool any_point_ = false;
+  int depth_ = 0;
+};
+
+// Reads a document with a track handler into `file`.  Throws TrackFileError
+// with `wrong_root` when the root element is not the handler's, and with
+// expat's message and line when the XML breaks off before any point; after
+// some points, they are kept with a warning.
+void read_xml_tracks(InputStream& input, XmlTrackHandler& handler,
+                     const char* wrong_root, TrackFile& file);
 
 }  // namespace tracks
 
