@@ -129,5 +129,26 @@ TEST(GpxReader, ErrorBeforeAnyPointIsRefused) {
   }
 }
 
+TEST(GpxReader, PointsStraightInTrkAroundSegments) {
+  TrackFile file = read_bytes(
+      gpx("<trk>" + pt("trkpt", "1", "2") + "<trkseg>" + pt("trkpt", "3", "4") +
+          "</trkseg>" + pt("trkpt", "5", "6") + "</trk>"));
+  EXPECT_EQ(tracks_text(file), "1 2|3 4|5 6");
+}
+
+TEST(GpxReader, EntityExpansionIsStoppedNotFollowed) {
+  // Ten levels of ten references: 10^10 bytes if expanded.
+  std::string doctype = "<!DOCTYPE gpx [<!ENTITY e0 \"xxxxxxxxxx\">";
+  for (int i = 1; i <= 10; ++i) {
+    std::string ref = "&e" + std::to_string(i - 1) + ";";
+    doctype += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) doctype += ref;
+    doctype += "\">";
+  }
+  doctype += "]>";
+  EXPECT_THROW(read_bytes(doctype + "<gpx><trk><name>&e10;</name></trk></gpx>"),
+               TrackFileError);
+}
+
 }  // namespace
 }  // namespace tracks

@@ -32,7 +32,10 @@ struct ReadOptions {
 struct TrackFile {
   TrackFileFormat format;
   std::vector<Track> tracks;       // empty segments are dropped
-  int routes_left_out = 0;         // routes seen but not taken
+  // Routes seen but not taken: GPX rte elements with points, without
+  // include_routes; .mps route records always, since they are not read
+  // (with include_routes a warning says so).  KML has no routes.
+  int routes_left_out = 0;
   std::vector<std::string> warnings;  // e.g. a file cut short: points kept
 };
 
