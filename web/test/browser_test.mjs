@@ -209,8 +209,28 @@ function median(values) {
 
 try {
   if (bench) {
-    // Native Ralder against the page on the same file, medians of three.
-    console.log('GPX in headless Chromium against native Ralder (median of 3 runs):');
+    // Native against the page on the same file, taken in turns so that
+    // both meet the same load; medians.
+    const RUNS = Number(process.env.TRACKS_BENCH_RUNS || 5);
+    console.log(`GPX in headless Chromium against the native programs (median of ${RUNS} runs):`);
+    const timeBoth = async (program, args, mode, file) => {
+      const native = [];
+      const runs = [];
+      for (let i = 0; i < RUNS; ++i) {
+        native.push(runNative(program, args, [file], []).ms);
+        runs.push(await convertInPage([file], mode, 1000));
+      }
+      return {native: median(native), page: median(runs.map((r) => r.ms)),
+              wall: median(runs.map((r) => r.wall)),
+              memory: Math.max(...runs.map((r) => r.memory)) / 1048576,
+              ok: runs.every((r) => r.state === 'done')};
+    };
+    const report = (label, t) => {
+      console.log(`${label}: native ${t.native.toFixed(0)} ms, page ${t.page.toFixed(0)} ms` +
+                  ` (${(t.page / t.native).toFixed(2)}x), click to result ${t.wall} ms,` +
+                  ` module memory ${t.memory.toFixed(0)} MiB, ${t.ok ? 'converted' : 'FAILED'}`);
+      if (!t.ok) failures += 1;
+    };
     for (const points of [100000, 1000000]) {
       const file = path.join(DATA, `track-${points}-1.gpx`);
       if (!fs.existsSync(file)) {
@@ -218,31 +238,12 @@ try {
         failures += 1;
         continue;
       }
-      const native = median([0, 1, 2].map(() =>
-          runNative('Ralder', [path.basename(file)], [file], []).ms));
-      const runs = [];
-      for (let i = 0; i < 3; ++i) runs.push(await convertInPage([file], 'exact', 1000));
-      const page = median(runs.map((r) => r.ms));
-      const wall = median(runs.map((r) => r.wall));
-      const size = fs.statSync(file).size / 1e6;
-      const memory = Math.max(...runs.map((r) => r.memory)) / 1048576;
-      console.log(`gpx-${points / 1000}k ${size.toFixed(1)} MB: native ${native.toFixed(0)} ms,` +
-                  ` page ${page.toFixed(0)} ms (${(page / native).toFixed(2)}x),` +
-                  ` click to result ${wall} ms, module memory ${memory.toFixed(0)} MiB,` +
-                  ` ${runs.every((r) => r.state === 'done') ? 'converted' : 'FAILED'}`);
-      if (!runs.every((r) => r.state === 'done')) failures += 1;
+      const name = `gpx-${points / 1000}k ${(fs.statSync(file).size / 1e6).toFixed(1)} MB`;
+      report(`${name} Ralder`, await timeBoth('Ralder', [path.basename(file)], 'exact', file));
       if (hasTracksbin) {
-        const makeArgs = ['make', '-o', 'Tracks.bin', path.basename(file)];
-        const nativeMake = median([0, 1, 2].map(() =>
-            runNative('tracksbin', makeArgs, [file], []).ms));
-        const made = [];
-        for (let i = 0; i < 3; ++i) made.push(await convertInPage([file], 'make', 1000));
-        const pageMake = median(made.map((r) => r.ms));
-        console.log(`  tracksbin make: native ${nativeMake.toFixed(0)} ms,` +
-                    ` page ${pageMake.toFixed(0)} ms (${(pageMake / nativeMake).toFixed(2)}x),` +
-                    ` module memory ${(Math.max(...made.map((r) => r.memory)) / 1048576).toFixed(0)} MiB,` +
-                    ` ${made.every((r) => r.state === 'done') ? 'converted' : 'FAILED'}`);
-        if (!made.every((r) => r.state === 'done')) failures += 1;
+        report(`${name} tracksbin make`,
+               await timeBoth('tracksbin', ['make', '-o', 'Tracks.bin', path.basename(file)],
+                              'make', file));
       }
     }
   } else {
