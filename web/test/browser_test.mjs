@@ -269,6 +269,20 @@ try {
     check(russian === 'Конвертер Tracks.bin' && english === 'Tracks.bin converter',
           'the language switch changes the texts');
 
+    // The keyboard reaches every control, in reading order.
+    await page.evaluate(() => document.activeElement.blur());
+    const order = [];
+    for (let i = 0; i < 12; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.id ||
+                                           document.activeElement.tagName));
+    }
+    const wanted = ['lang-en', 'lang-ru', 'choose', 'mode-make', 'distance', 'open'];
+    const round = order.slice(order.indexOf('lang-en'));
+    check(wanted.every((id, i) => round.indexOf(id) >= 0 &&
+                                  (i === 0 || round.indexOf(id) > round.indexOf(wanted[i - 1]))),
+          `Tab goes through the controls: ${order.join(' ')}`);
+
     // Files dropped on the drop zone are taken like chosen ones.
     const dropped = await page.evaluate(() => {
       const transfer = new DataTransfer();
