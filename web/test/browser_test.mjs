@@ -272,7 +272,7 @@ try {
     // The keyboard reaches every control, in reading order.
     await page.evaluate(() => document.activeElement.blur());
     const order = [];
-    for (let i = 0; i < 12; ++i) {
+    for (let i = 0; i < 16; ++i) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id ||
                                            document.activeElement.tagName));
