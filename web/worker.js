@@ -19,7 +19,7 @@
 const WORK = '/work';
 const RUN = '/run';
 
-let module = null;
+let loading = null;  // the promise of the module
 let mounts = [];
 
 // WORKERFS reads a File slice for each read call, and each costs about a
@@ -48,16 +48,20 @@ function readInSlices(stream, buffer, offset, length, position) {
   return count;
 }
 
-async function load() {
-  if (!module) {
-    module = await createTracksModule({print() {}, printErr() {}});
-    module.FS.mkdir(WORK);
-    module.FS.mkdir(RUN);
-    module.FS.chdir(WORK);
-    sliceReader = new FileReaderSync();
-    module.FS.filesystems.WORKERFS.stream_ops.read = function(...a) { const t = performance.now(); const r = readInSlices(...a); self.readMs = (self.readMs||0) + performance.now() - t; self.reads=(self.reads||0)+1; return r; };
+// The module, made once (again after a failure inside it).
+function load() {
+  if (!loading) {
+    loading = createTracksModule({print() {}, printErr() {}}).then((M) => {
+      M.FS.mkdir(WORK);
+      M.FS.mkdir(RUN);
+      M.FS.chdir(WORK);
+      sliceReader = new FileReaderSync();
+      M.FS.filesystems.WORKERFS.stream_ops.read = readInSlices;
+      return M;
+    });
+    loading.catch(() => { loading = null; });
   }
-  return module;
+  return loading;
 }
 
 function exists(FS, path) {
@@ -111,14 +115,13 @@ function run(M, argv, read) {
   const array = M._malloc(4 * (argv.length + 1));
   strings.forEach((pointer, i) => { M.HEAPU32[(array >> 2) + i] = pointer; });
   M.HEAPU32[(array >> 2) + argv.length] = 0;
-  self.readMs = 0; self.reads = 0;
   const start = performance.now();
   let status;
   try {
     status = M._web_run(outPointer, errPointer, argv.length, array);
   } catch (error) {
     // A module that failed inside (out of memory, say) is not used again.
-    module = null;
+    loading = null;
     mounts = [];
     throw error;
   }
@@ -134,7 +137,7 @@ function run(M, argv, read) {
   const take = (path) => exists(FS, path) ? FS.readFile(path) : new Uint8Array(0);
   // memory: the module's whole memory after the run, in bytes.
   return {status, out: take(outName), err: take(errName), files, ms,
-          memory: M.HEAPU8.length, readMs: self.readMs, reads: self.reads};
+          memory: M.HEAPU8.length};
 }
 
 self.onmessage = async (event) => {
