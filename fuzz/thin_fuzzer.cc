@@ -86,9 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (bool k : thinning.keep) kept += k;
   fuzz::require(thinning.keep.size() == n, "a flag per point");
   fuzz::require(kept <= budget, "within the budget");
-  // Fewer than the budget only when the rest lay on the line.
-  fuzz::require(kept == std::min<std::uint64_t>(n, budget) ||
-                    thinning.largest_deviation == 0.0,
+  fuzz::require(kept == std::min<std::uint64_t>(n, budget),
                 "no more removed than needed");
   fuzz::require(thinning.removed == n - kept, "removals counted");
   for (std::size_t t = 0; t < runs.starts.size(); ++t) {

@@ -80,7 +80,7 @@ namespace {
 struct Stretch {
   std::uint32_t first, last;
   std::uint32_t farthest;
-  double distance;
+  double distance;  // squared metres
 };
 
 // Farthest stretch first; equal ones in the order of the tracks, so that
@@ -90,13 +90,35 @@ bool comes_later(const Stretch& x, const Stretch& y) {
          (x.distance == y.distance && x.first > y.first);
 }
 
+// The stretch measured in one flat frame at its first point, with the
+// east-west scale of its middle latitude: one scale per stretch, and
+// squared distances, keep this inner loop cheap.  Every point can be
+// chosen, so each step keeps one more point.
 Stretch measure(std::span<const GeoPoint> points, std::uint32_t first,
                 std::uint32_t last) {
-  Stretch stretch{first, last, first + 1, 0.0};
+  const GeoPoint& a = points[first];
+  const GeoPoint& b = points[last];
+  const double east_scale =
+      metres_per_degree_longitude((a.latitude + b.latitude) * 0.5);
+  const double bx = longitude_difference(a.longitude, b.longitude) * east_scale;
+  const double by = (b.latitude - a.latitude) * kMetresPerDegreeLatitude;
+  const double length2 = bx * bx + by * by;
+  Stretch stretch{first, last, first + 1, -1.0};
   for (std::uint32_t i = first + 1; i < last; ++i) {
-    double d = distance_to_segment(points[i], points[first], points[last]);
-    if (d > stretch.distance) {
-      stretch.distance = d;
+    const GeoPoint& p = points[i];
+    double px = longitude_difference(a.longitude, p.longitude) * east_scale;
+    double py = (p.latitude - a.latitude) * kMetresPerDegreeLatitude;
+    double t = 0.0;
+    if (length2 > 0.0) {
+      t = (px * bx + py * by) / length2;
+      if (!(t > 0.0)) t = 0.0;
+      if (t > 1.0) t = 1.0;
+    }
+    double ex = px - bx * t;
+    double ey = py - by * t;
+    double squared = ex * ex + ey * ey;
+    if (squared > stretch.distance) {
+      stretch.distance = squared;
       stretch.farthest = i;
     }
   }
@@ -130,8 +152,6 @@ Thinning thin_tracks(const TrackRuns& runs, std::uint64_t budget) {
     std::pop_heap(heap.begin(), heap.end(), comes_later);
     Stretch stretch = heap.back();
     heap.pop_back();
-    // The rest lie on the line: keeping them would change nothing.
-    if (!(stretch.distance > 0.0)) break;
     result.keep[stretch.farthest] = true;
     ++kept;
     for (auto [first, last] : {std::pair{stretch.first, stretch.farthest},

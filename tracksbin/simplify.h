@@ -2,12 +2,13 @@
 //
 // Douglas-Peucker with a point budget: every track starts as the segment
 // between its first and last point, and the point farthest from the line
-// kept so far is added, over all tracks at once, until the budget is spent
-// or the rest lie on the line.  The budget thus goes where the shapes need
-// it, and the largest deviation shrinks as fast as it can.  Distances are
-// taken in metres, in a flat east-north frame around the point they
-// concern.  Equal distances go in the order of the points, and no library
-// function other than sqrt is used, so every build makes the same choice.
+// kept so far is added, over all tracks at once, until the budget is spent.
+// The budget thus goes where the shapes need it, and the largest deviation
+// shrinks as fast as it can.  Distances are taken in metres on flat
+// east-north frames: to choose, one frame per stretch of track; to report,
+// one around each removed point.  Equal distances go in the order of the
+// points, and no library function other than sqrt is used, so every build
+// makes the same choice.
 //
 // A stretch of track is measured again each time a point is added in it:
 // about n log(budget) distances for a track of n points, n per added point
@@ -42,8 +43,7 @@ struct Thinning {
   double largest_deviation = 0.0;
 };
 
-// Keeps at most `budget` points, all of them when they fit; fewer only
-// when the rest lie on the line.  The caller
+// Keeps `budget` points, or all of them when they fit.  The caller
 // makes sure that end_points_needed(runs) <= budget.
 Thinning thin_tracks(const TrackRuns& runs, std::uint64_t budget);
 
