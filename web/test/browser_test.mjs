@@ -16,6 +16,7 @@
 //   CHROMIUM        /usr/bin/chromium
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -86,11 +87,14 @@ session.on('Browser.downloadProgress', (event) => {
 });
 
 const page = await browser.newPage();
+let hostedUrl = null;  // the page's own address when a web server serves it
 const requests = [];
 await page.setRequestInterception(true);
 page.on('request', (request) => {
   requests.push(request.url());
-  if (/^(file|data|blob):/.test(request.url())) request.continue();
+  if (/^(file|data|blob):/.test(request.url()) || request.url() === hostedUrl) {
+    request.continue();
+  }
   else request.abort();
 });
 const pageErrors = [];
@@ -372,7 +376,24 @@ try {
       const expected = runNative('tracksbin', ['gpx', 'Tracks.bin', 'Tracks.gpx'], [bin], ['Tracks.gpx']);
       check(gpx.bytes.equals(expected.files['Tracks.gpx']), 'its GPX is tracksbin gpx\'s');
       await screenshots('open');
-    } else {
+    }
+
+    // The same file served by a web server, as a static host serves it.
+    const served = [];
+    const server = http.createServer((request, response) => {
+      served.push(request.url);
+      response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+      response.end(fs.readFileSync(PAGE));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    hostedUrl = `http://127.0.0.1:${server.address().port}/tracksbin.html`;
+    await page.goto(hostedUrl);
+    const hosted = await exactCase(sample('sample.gpx'), 1000);
+    server.close();
+    check(hosted.state === 'done' && served.join(' ') === '/tracksbin.html',
+          `served from ${hostedUrl}, the page converts; the host saw: ${served.join(' ')}`);
+
+    if (!hasTracksbin) {
       // The page must say so in plain words rather than fail silently.
       const result = await convertInPage([sample('sample.gpx')], 'make', 1000);
       check(result.state === 'failed' && /tracksbin/.test(result.status),
@@ -401,8 +422,8 @@ function contentRequests(log) {
       .map((e) => e.params.url)
       .filter((url) => !/^(file|data|blob):/.test(url));
 }
-const remote = [...requests.filter((url) => !/^(file|data|blob):/.test(url)),
-                ...contentRequests(netLog)];
+const remote = [...requests, ...contentRequests(netLog)]
+    .filter((url) => !/^(file|data|blob):/.test(url) && url !== hostedUrl);
 check(remote.length === 0,
       `no network request (${requests.length} local ones; remote: ${remote.join(' ')})`);
 check(pageErrors.length === 0, `no script errors ${pageErrors.join('; ')}`);
