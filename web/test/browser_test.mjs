@@ -329,6 +329,10 @@ try {
         'Altitude is in Feet\r\nReserved 3\r\n0,2,255,x,0,0,2,8421376\r\n0\r\n' +
         pairs.map(([a, b]) => `${a},${b},0,1.0,45452.25,06-Jun-24, 06:00:00\r\n`).join(''));
 
+    // A Russian file name reaches the program and its messages unchanged.
+    const russianName = path.join(scratch, 'прогулка по парку.gpx');
+    fs.copyFileSync(sample('sample.gpx'), russianName);
+
     const broken = path.join(scratch, 'broken.plt');
     fs.writeFileSync(broken, 'OziExplorer? no\r\n');
     for (const [file, distance, ok] of [
@@ -337,6 +341,7 @@ try {
       [sample('sample.gpx'), 1000, true],
       [sample('sample.gpx'), 5, true],
       [broken, 1000, false],
+      [russianName, 1000, true],
       [hardGpx, 1000, true],
       [hardPlt, 1000, true],
       [path.join(DATA, 'track-100000-1.plt'), 1000, true],
