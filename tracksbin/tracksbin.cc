@@ -38,7 +38,7 @@ int run_svg(const std::vector<std::string>& args, std::FILE* out,
 // one entry here, with its run function declared in a header of its own
 // (tracksbin/make.h for `make`).
 const Subcommand kSubcommands[] = {
-    {"make", "[-o OUT] [-d METRES] [--routes] [--force] FILE...",
+    {"make", "[OPTIONS] FILE...",
      "one Tracks.bin from .plt, .mps, GPX and KML files", run_make},
     {"info", "FILE", "points, tracks, lengths and warnings", run_info},
     {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx},
@@ -91,17 +91,22 @@ bool load(const std::string& path, DecodedImage& image, std::FILE* err) {
   return true;
 }
 
+// Writes `text` to standard output: through the console API where that is
+// a Windows console, so that any letter shows, else as the bytes.
+int to_standard_output(const std::string& text, std::FILE* out,
+                       std::FILE* err) {
+  Console(out).write(text);
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    Console(err).print("tracksbin: standard output cannot be written\n");
+    return exit_status::kOutputFailed;
+  }
+  return exit_status::kSuccess;
+}
+
 // `text` to OUT when given, else to `out`.
 int deliver(const std::string& text, const std::vector<std::string>& args,
             std::FILE* out, std::FILE* err) {
-  if (args.size() < 2) {
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
-        std::fflush(out) != 0) {
-      Console(err).print("tracksbin: standard output cannot be written\n");
-      return exit_status::kOutputFailed;
-    }
-    return exit_status::kSuccess;
-  }
+  if (args.size() < 2) return to_standard_output(text, out, err);
   const std::string& output = args[1];
   if (same_file(args[0], output)) {
     Console(err).print("tracksbin: %s: is the input file; not replaced\n",
@@ -128,13 +133,7 @@ int run_info(const std::vector<std::string>& args, std::FILE* out,
   if (!file_arguments(args, false, "info", err, status)) return status;
   DecodedImage image;
   if (!load(args[0], image, err)) return exit_status::kBadInput;
-  std::string text = summary_text(image, args[0]);
-  Console(out).print("%s", text.c_str());
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    Console(err).print("tracksbin: standard output cannot be written\n");
-    return exit_status::kOutputFailed;
-  }
-  return exit_status::kSuccess;
+  return to_standard_output(summary_text(image, args[0]), out, err);
 }
 
 template <typename Render>

@@ -3,6 +3,8 @@
 #include "core/track_image.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -52,7 +54,8 @@ bool through_launcher() { return !environment_value("TRACKS_LAUNCHER").empty(); 
 ProgramRun run_program(const std::string& program,
                        const std::vector<std::string>& args,
                        const std::string& workdir, const std::string& input,
-                       const std::vector<std::string>& environment) {
+                       const std::vector<std::string>& environment,
+                       StandardOutput standard_output) {
   // A program may end before it has read its input (Ralder reads nothing
   // before it finds that a pipe cannot tell its position); the write then
   // fails instead of taking the tests down.
@@ -61,6 +64,13 @@ ProgramRun run_program(const std::string& program,
   int in_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) {
     throw std::runtime_error("pipe failed");
+  }
+  const std::string output_file = workdir + "/.standard-output";
+  int terminal = -1;  // the terminal's controlling side
+  int terminal_side = -1;  // the program's side
+  if (standard_output == StandardOutput::kTerminal &&
+      openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty failed");
   }
   std::vector<std::string> command;
   if (through_launcher()) command.push_back(environment_value("TRACKS_LAUNCHER"));
@@ -76,6 +86,19 @@ ProgramRun run_program(const std::string& program,
     signal(SIGPIPE, SIG_DFL);
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
+    if (standard_output == StandardOutput::kFile) {
+      int file = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (file < 0) _exit(124);
+      dup2(file, 1);
+      close(file);
+    } else if (standard_output == StandardOutput::kTerminal) {
+      setsid();
+      ioctl(terminal_side, TIOCSCTTY, 0);
+      dup2(terminal_side, 0);
+      dup2(terminal_side, 1);
+      close(terminal_side);
+      close(terminal);
+    }
     close(in_pipe[0]);
     close(in_pipe[1]);
     close(out_pipe[0]);
@@ -116,10 +139,39 @@ ProgramRun run_program(const std::string& program,
   close(out_pipe[0]);
   int status = 0;
   struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
+  if (terminal >= 0) {
+    // Helpers the program leaves behind (Wine's server) may hold the
+    // terminal open: read until the program has ended and the terminal
+    // stays quiet.
+    close(terminal_side);
+    bool ended = false;
+    for (;;) {
+      struct pollfd ready = {terminal, POLLIN, 0};
+      if (poll(&ready, 1, 200) > 0) {
+        n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) break;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+      } else if (ended) {
+        break;
+      }
+      if (!ended) ended = wait4(pid, &status, WNOHANG, &usage) == pid;
+    }
+    close(terminal);
+    if (!ended) wait4(pid, &status, 0, &usage);
+  } else {
+    wait4(pid, &status, 0, &usage);
+  }
   run.peak_rss_kib = usage.ru_maxrss;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (through_launcher()) run.output = text_mode_to_lf(run.output);
+  if (standard_output == StandardOutput::kFile) {
+    std::ifstream file(output_file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    run.output = bytes.str();
+    std::filesystem::remove(output_file);
+  } else if (through_launcher()) {
+    run.output = text_mode_to_lf(run.output);
+  }
   return run;
 }
 

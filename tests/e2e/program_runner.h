@@ -31,6 +31,15 @@ std::string program_path(const std::string& name);
 // True when the programs run through TRACKS_LAUNCHER (a Windows build).
 bool through_launcher();
 
+// Where a program's standard output goes.
+enum class StandardOutput {
+  kPipe,      // a pipe, as in a script
+  kFile,      // a file; ProgramRun::output holds its bytes unchanged, CR LF
+              // included
+  kTerminal,  // a terminal, standard input too (a console under Wine);
+              // ProgramRun::output holds what the terminal received
+};
+
 // Runs `program` with `args` in the folder `workdir`, feeding `input` to its
 // standard input.  `environment` holds "NAME=value" entries set for the
 // program on top of the tests' own environment.
@@ -38,7 +47,8 @@ ProgramRun run_program(const std::string& program,
                        const std::vector<std::string>& args,
                        const std::string& workdir,
                        const std::string& input = "",
-                       const std::vector<std::string>& environment = {});
+                       const std::vector<std::string>& environment = {},
+                       StandardOutput standard_output = StandardOutput::kPipe);
 
 // The three progress lines that every run with a good command line prints
 // first.
@@ -74,6 +84,11 @@ class ProgramTest : public testing::Test {
   ProgramRun run(const std::vector<std::string>& args,
                  const std::string& input = "") const {
     return run_program(program_path(program_), args, dir_, input);
+  }
+  ProgramRun run_with_output(StandardOutput standard_output,
+                             const std::vector<std::string>& args) const {
+    return run_program(program_path(program_), args, dir_, "", {},
+                       standard_output);
   }
   ProgramRun run_in_environment(const std::vector<std::string>& environment,
                                 const std::vector<std::string>& args) const {

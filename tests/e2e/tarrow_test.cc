@@ -190,6 +190,51 @@ TEST_F(TarrowTest, CyrillicFileNames) {
   EXPECT_EQ(expected_image(kThreePoints), read_file("выход.bin"));
 }
 
+// Scripts and logs that take the messages into a file get the UTF-8 bytes
+// of the names, with the CR LF line ends of a Windows text stream.
+TEST_F(TarrowTest, CyrillicNamesReachAFileAsUtf8) {
+  write_file("Поход на Волгу.plt", std::string(kHeader) + kPoints);
+  ProgramRun run = run_with_output(StandardOutput::kFile,
+                                   {"Поход на Волгу.plt", "выход.bin"});
+  EXPECT_EQ(0, run.status);
+  std::string expected;
+  for (char c : progress("Поход на Волгу.plt", "выход.bin", 1000) +
+                    kThreeTracks) {
+    if (c == '\n' && through_launcher()) expected += '\r';
+    expected += c;
+  }
+  EXPECT_EQ(expected, run.output);
+}
+
+// A console shows the names as typed.  Under Wine the program's console is
+// the terminal, which takes UTF-8 from the locale; written as bytes, the
+// names came out there as "ÐÐ¾ÑÐ¾Ð´".
+TEST_F(TarrowTest, CyrillicNamesShowOnATerminal) {
+  write_file("Поход на Волгу.plt", std::string(kHeader) + kPoints);
+  ProgramRun run = run_with_output(StandardOutput::kTerminal,
+                                   {"Поход на Волгу.plt", "выход.bin"});
+  EXPECT_EQ(0, run.status);
+  // Wine's console draws through escape sequences, a blank at times as a
+  // cursor move: drop the sequences and look for the words.
+  std::string shown;
+  for (std::size_t i = 0; i < run.output.size(); ++i) {
+    if (run.output[i] == '\x1b' && i + 1 < run.output.size() &&
+        run.output[i + 1] == '[') {
+      i += 2;
+      while (i < run.output.size() &&
+             !(run.output[i] >= '@' && run.output[i] <= '~')) {
+        ++i;
+      }
+      continue;
+    }
+    shown += run.output[i];
+  }
+  for (const char* word : {"Поход", "Волгу.plt", "выход.bin", "56.000000"}) {
+    EXPECT_NE(std::string::npos, shown.find(word)) << word << " in " << shown;
+  }
+  EXPECT_EQ(expected_image(kThreePoints), read_file("выход.bin"));
+}
+
 // Coordinate codes made of the bytes LF, CR and Ctrl-Z: any text-mode
 // translation of the output file would change them.
 TEST_F(TarrowTest, ImageIsWrittenByteForByte) {
