@@ -90,6 +90,32 @@ void byte_masks_64(const unsigned char* p, const unsigned char* stop,
     ((masks[i++] = equal_mask_64(blocks, static_cast<char>(kBytes))), ...);
     return;
   }
+#else
+  if constexpr (std::endian::native == std::endian::little) {
+    if (stop - p >= 64) {
+      // Eight bytes at a time.  A byte of x is zero exactly where `zeros`
+      // sets its top bit: the low seven bits are added without a carry into
+      // the next byte.  `gather` packs the eight top bits into eight bits in
+      // byte order.  This is the path of builds without SSE2, the
+      // WebAssembly page among them.
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+      constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+      auto zeros = [](std::uint64_t x) {
+        return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+      };
+      auto gather = [](std::uint64_t highs) {
+        return ((highs >> 7) * 0x0102040810204080ull) >> 56;
+      };
+      for (std::uint64_t& mask : masks) mask = 0;
+      for (int b = 0; b < 8; ++b) {
+        std::uint64_t x;
+        std::memcpy(&x, p + 8 * b, sizeof x);
+        std::size_t i = 0;
+        ((masks[i++] |= gather(zeros(x ^ (kOnes * kBytes))) << (8 * b)), ...);
+      }
+      return;
+    }
+  }
 #endif
   for (std::uint64_t& mask : masks) mask = 0;
   std::ptrdiff_t n = stop - p < 64 ? stop - p : 64;

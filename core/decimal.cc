@@ -4,8 +4,10 @@
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "core/point_reading.h"
 
@@ -185,6 +187,7 @@ double value_of(const Scan& s) {
   }
 #endif
   if (s.digits_exact && s.digits == 0) return s.negative ? -0.0 : 0.0;
+#if defined(__cpp_lib_to_chars)
   auto result = std::from_chars(s.mantissa, s.end, value,
                                 std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
@@ -196,6 +199,14 @@ double value_of(const Scan& s) {
   } else if (result.ec != std::errc()) {
     value = 0.0;
   }
+#else
+  // A C++ library without from_chars for doubles (the WebAssembly build's):
+  // its C library's strtod is correctly rounded too, ignores the locale,
+  // and gives an infinity past the largest double and zero below the
+  // smallest, as above.  The text is the scanned number alone.
+  std::string number(s.mantissa, s.end);
+  value = std::strtod(number.c_str(), nullptr);
+#endif
   return s.negative ? -value : value;
 }
 

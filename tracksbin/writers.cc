@@ -1,6 +1,7 @@
 #include "tracksbin/writers.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace tracks {
 
@@ -31,6 +32,7 @@ void append_position(std::string& text, const ImagePoint& point) {
 void append_fixed(std::string& text, double value, int decimals) {
   // Decoded angles, lengths and picture coordinates all fit many times.
   char buffer[400];
+#if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                               std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) {
@@ -38,6 +40,17 @@ void append_fixed(std::string& text, double value, int decimals) {
     return;
   }
   text.append(buffer, result.ptr);
+#else
+  // A C++ library without to_chars for doubles (the WebAssembly build's):
+  // its C library prints the exactly rounded digits too, and always with a
+  // full stop.
+  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  if (length < 0 || length >= static_cast<int>(sizeof buffer)) {
+    text += '0';
+    return;
+  }
+  text.append(buffer, static_cast<std::size_t>(length));
+#endif
 }
 
 std::string fixed_text(double value, int decimals) {

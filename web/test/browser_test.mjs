@@ -1,0 +1,437 @@
+// Drives the converter page in headless Chromium, as a user would: chooses
+// files through the file input, converts in both modes, downloads the
+// results and compares them byte for byte with what the native programs
+// write and print.  Checks that the page makes no network request and saves
+// screenshots at desktop and phone sizes.
+//
+//   node web/test/browser_test.mjs          the tests
+//   node web/test/browser_test.mjs --bench  the timings of 10 MB and 100 MB
+//                                           GPX files against native Ralder
+//
+// Paths, from the top of the source tree (override by environment):
+//   TRACKS_PAGE     build-web/tracksbin.html    the built page
+//   TRACKS_BIN      build/bin                   the native programs
+//   TRACKS_DATA     build/bench/data            the benchmark's inputs
+//   TRACKS_SHOTS    build-web/screenshots       where screenshots go
+//   CHROMIUM        /usr/bin/chromium
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const fromTop = (name, fallback) => path.resolve(top, process.env[name] || fallback);
+const PAGE = fromTop('TRACKS_PAGE', 'build-web/tracksbin.html');
+const BIN = fromTop('TRACKS_BIN', 'build/bin');
+const DATA = fromTop('TRACKS_DATA', 'build/bench/data');
+const SHOTS = fromTop('TRACKS_SHOTS', 'build-web/screenshots');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const bench = process.argv.includes('--bench');
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tracks-web-'));
+const downloads = path.join(scratch, 'downloads');
+const netLog = path.join(scratch, 'net-log.json');
+fs.mkdirSync(downloads);
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures += 1;
+}
+
+// ---- The native programs -----------------------------------------------------
+
+const hasTracksbin = fs.existsSync(path.join(BIN, 'tracksbin'));
+
+// Runs a native program in a folder of its own where the inputs lie under
+// their own names, as the page shows them; returns its status, printed text
+// and the files it wrote.
+function runNative(program, args, inputs, outputs) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
+  for (const input of inputs) fs.symlinkSync(input, path.join(dir, path.basename(input)));
+  const start = process.hrtime.bigint();
+  const run = spawnSync(path.join(BIN, program), args, {cwd: dir, maxBuffer: 1 << 28});
+  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  const files = {};
+  for (const name of outputs) {
+    const file = path.join(dir, name);
+    if (fs.existsSync(file)) files[name] = fs.readFileSync(file);
+  }
+  fs.rmSync(dir, {recursive: true});
+  return {status: run.status, out: run.stdout, err: run.stderr, files, ms};
+}
+
+// ---- The browser ---------------------------------------------------------------
+
+const browser = await puppeteer.launch({
+  executablePath: CHROMIUM,
+  headless: true,
+  userDataDir: path.join(scratch, 'profile'),
+  args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic',
+         '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync',
+         `--log-net-log=${netLog}`, '--net-log-capture-mode=Default'],
+});
+const session = await browser.target().createCDPSession();
+await session.send('Browser.setDownloadBehavior',
+                   {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
+const started = new Map();   // guid -> suggested file name
+const finished = new Map();  // guid -> state
+session.on('Browser.downloadWillBegin', (event) => started.set(event.guid, event.suggestedFilename));
+session.on('Browser.downloadProgress', (event) => {
+  if (event.state !== 'inProgress') finished.set(event.guid, event.state);
+});
+
+const page = await browser.newPage();
+let hostedUrl = null;  // the page's own address when a web server serves it
+const requests = [];
+await page.setRequestInterception(true);
+page.on('request', (request) => {
+  requests.push(request.url());
+  if (/^(file|data|blob):/.test(request.url()) || request.url() === hostedUrl) {
+    request.continue();
+  }
+  else request.abort();
+});
+const pageErrors = [];
+page.on('pageerror', (error) => pageErrors.push(error.message));
+await page.setViewport({width: 1280, height: 900});
+await page.goto(pathToFileURL(PAGE).href);
+
+async function until(condition, what, seconds = 120) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Clicks a download button and gives the downloaded bytes and file name.
+async function download(button) {
+  const before = new Set(started.keys());
+  await page.click(button);
+  const guid = await until(() => [...started.keys()].find((g) => !before.has(g)),
+                           `the download of ${button}`, 30);
+  const state = await until(() => finished.get(guid), `${button} to finish`, 60);
+  if (state !== 'completed') throw new Error(`download of ${button}: ${state}`);
+  return {name: started.get(guid), bytes: fs.readFileSync(path.join(downloads, guid))};
+}
+
+// Chooses files, mode and distance, converts, and waits for the outcome.
+async function convertInPage(files, mode, distance) {
+  await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+  const input = await page.$('#files');
+  await input.uploadFile(...files);
+  await page.click(mode === 'exact' ? '#mode-exact' : '#mode-make');
+  await page.click('#distance', {count: 3});
+  await page.type('#distance', String(distance));
+  const start = Date.now();
+  await page.click('#convert');
+  const state = await until(() => page.evaluate(() => {
+    const s = document.body.dataset.state;
+    return s === 'done' || s === 'failed' ? s : null;
+  }), 'the conversion', 600);
+  const wall = Date.now() - start;
+  return page.evaluate((state, wall) => ({
+    state, wall,
+    ms: Number(document.body.dataset.ms),
+    memory: Number(document.body.dataset.memory),
+    status: document.getElementById('status').textContent,
+    messages: document.getElementById('messages').textContent,
+    summary: document.getElementById('summary').textContent,
+    picture: !!document.querySelector('#picture img'),
+  }), state, wall);
+}
+
+const sample = (name) => path.join(top, 'examples', name);
+const NATIVE_OF = {'.plt': 'Tarrow', '.mps': 'Keswin', '.gpx': 'Ralder'};
+
+// Exact mode: each program on its own, with its messages.
+async function exactCase(file, distance, expectOk = true) {
+  const label = `exact ${path.basename(file)} /d${distance}`;
+  const program = NATIVE_OF[path.extname(file)];
+  const native = runNative(program, [path.basename(file), '/d' + distance], [file], ['Tracks.bin']);
+  const result = await convertInPage([file], 'exact', distance);
+  check(result.messages === native.out.toString(),
+        `${label}: messages are ${program}'s, verbatim`);
+  if (!expectOk) {
+    check(native.status !== 0 && result.state === 'failed' &&
+          result.status.includes(`exit status ${native.status}`),
+          `${label}: the failure (status ${native.status}) is shown: "${result.status}"`);
+    return result;
+  }
+  check(native.status === 0 && result.state === 'done', `${label}: converted (${result.status})`);
+  const got = await download('#get-bin');
+  check(got.name === 'Tracks.bin' && got.bytes.equals(native.files['Tracks.bin']),
+        `${label}: Tracks.bin is ${program}'s, byte for byte`);
+  return {...result, native};
+}
+
+// The default mode: tracksbin make over all the files.
+async function makeCase(files, distance) {
+  const label = `make ${files.map((f) => path.basename(f)).join(' ')} -d ${distance}`;
+  const native = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', String(distance),
+                                         ...files.map((f) => path.basename(f))],
+                           files, ['Tracks.bin']);
+  const result = await convertInPage(files, 'make', distance);
+  check(native.status === 0 && result.state === 'done', `${label}: converted (${result.status})`);
+  const got = await download('#get-bin');
+  check(got.bytes.equals(native.files['Tracks.bin']),
+        `${label}: Tracks.bin is tracksbin make's, byte for byte`);
+  check(result.picture, `${label}: the picture is shown`);
+  for (const [button, format, name] of [['#get-gpx', 'gpx', 'Tracks.gpx'],
+                                        ['#get-geojson', 'geojson', 'Tracks.geojson']]) {
+    const fromPage = await download(button);
+    const bin = path.join(scratch, 'make-result.bin');
+    fs.writeFileSync(bin, got.bytes);
+    const expected = runNative('tracksbin', [format, path.basename(bin), name], [bin], [name]);
+    check(fromPage.bytes.equals(expected.files[name]), `${label}: ${name} is tracksbin ${format}'s`);
+  }
+  return result;
+}
+
+async function screenshots(prefix) {
+  fs.mkdirSync(SHOTS, {recursive: true});
+  await page.setViewport({width: 1280, height: 900});
+  await page.screenshot({path: path.join(SHOTS, `${prefix}-desktop.png`), fullPage: true});
+  // (isMobile would reload the page and lose the result.)
+  await page.setViewport({width: 390, height: 844});
+  await page.screenshot({path: path.join(SHOTS, `${prefix}-phone.png`), fullPage: true});
+  await page.setViewport({width: 1280, height: 900});
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+try {
+  if (bench) {
+    // Native against the page on the same file, taken in turns so that
+    // both meet the same load; medians.
+    const RUNS = Number(process.env.TRACKS_BENCH_RUNS || 5);
+    console.log(`GPX in headless Chromium against the native programs (median of ${RUNS} runs):`);
+    const timeBoth = async (program, args, mode, file) => {
+      const native = [];
+      const runs = [];
+      for (let i = 0; i < RUNS; ++i) {
+        native.push(runNative(program, args, [file], []).ms);
+        runs.push(await convertInPage([file], mode, 1000));
+      }
+      return {native: median(native), page: median(runs.map((r) => r.ms)),
+              wall: median(runs.map((r) => r.wall)),
+              memory: Math.max(...runs.map((r) => r.memory)) / 1048576,
+              ok: runs.every((r) => r.state === 'done')};
+    };
+    const report = (label, t) => {
+      console.log(`${label}: native ${t.native.toFixed(0)} ms, page ${t.page.toFixed(0)} ms` +
+                  ` (${(t.page / t.native).toFixed(2)}x), click to result ${t.wall} ms,` +
+                  ` module memory ${t.memory.toFixed(0)} MiB, ${t.ok ? 'converted' : 'FAILED'}`);
+      if (!t.ok) failures += 1;
+    };
+    for (const points of [100000, 1000000]) {
+      const file = path.join(DATA, `track-${points}-1.gpx`);
+      if (!fs.existsSync(file)) {
+        console.log(`${file} is missing: run bench/run first`);
+        failures += 1;
+        continue;
+      }
+      const name = `gpx-${points / 1000}k ${(fs.statSync(file).size / 1e6).toFixed(1)} MB`;
+      report(`${name} Ralder`, await timeBoth('Ralder', [path.basename(file)], 'exact', file));
+      if (hasTracksbin) {
+        report(`${name} tracksbin make`,
+               await timeBoth('tracksbin', ['make', '-o', 'Tracks.bin', path.basename(file)],
+                              'make', file));
+      }
+    }
+  } else {
+    check(pageErrors.length === 0, `the page loads without script errors ${pageErrors}`);
+    // The language follows the browser's.
+    const russianPage = await browser.newPage();
+    await russianPage.evaluateOnNewDocument(() => {
+      localStorage.clear();
+      Object.defineProperty(navigator, 'language', {get: () => 'ru-RU'});
+    });
+    await russianPage.setViewport({width: 390, height: 844});
+    await russianPage.goto(pathToFileURL(PAGE).href);
+    check(await russianPage.$eval('h1', (h) => h.textContent) === 'Конвертер Tracks.bin',
+          'a Russian browser gets the Russian page');
+    fs.mkdirSync(SHOTS, {recursive: true});
+    await russianPage.screenshot({path: path.join(SHOTS, 'russian-phone.png'), fullPage: true});
+    await russianPage.close();
+    // The language follows the switch.
+    await page.click('#lang-ru');
+    const russian = await page.$eval('h1', (h) => h.textContent);
+    await page.click('#lang-en');
+    const english = await page.$eval('h1', (h) => h.textContent);
+    check(russian === 'Конвертер Tracks.bin' && english === 'Tracks.bin converter',
+          'the language switch changes the texts');
+
+    // The keyboard reaches every control, in reading order.
+    await page.evaluate(() => document.activeElement.blur());
+    const order = [];
+    for (let i = 0; i < 16; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.id ||
+                                           document.activeElement.tagName));
+    }
+    const wanted = ['lang-en', 'lang-ru', 'choose', 'mode-make', 'distance', 'open'];
+    const round = order.slice(order.indexOf('lang-en'));
+    check(wanted.every((id, i) => round.indexOf(id) >= 0 &&
+                                  (i === 0 || round.indexOf(id) > round.indexOf(wanted[i - 1]))),
+          `Tab goes through the controls: ${order.join(' ')}`);
+
+    // Files dropped on the drop zone are taken like chosen ones.
+    const dropped = await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['OziExplorer Track Point File\r\n'], 'dropped.plt'));
+      const zone = document.getElementById('drop');
+      zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
+                                                cancelable: true}));
+      return document.getElementById('file-list').textContent;
+    });
+    check(dropped.startsWith('dropped.plt'), `a dropped file is listed: "${dropped}"`);
+
+    // A file that no converter reads: the exact mode says so in words.
+    const notes = path.join(scratch, 'notes.txt');
+    fs.writeFileSync(notes, 'hello\n');
+    const unknown = await convertInPage([notes], 'exact', 1000);
+    check(unknown.state === 'failed' && unknown.status.includes('notes.txt'),
+          `exact mode on an unknown format: "${unknown.status}"`);
+    if (hasTracksbin) {
+      const native = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', 'notes.txt'],
+                               [notes], []);
+      const made = await convertInPage([notes], 'make', 1000);
+      check(made.state === 'failed' && made.status.includes(`exit status ${native.status}`) &&
+            made.messages === native.out.toString() + native.err.toString(),
+            `make mode on an unknown format shows status ${native.status} and the messages`);
+    }
+
+    // Numbers that the quick decimal path does not take (more than 2^53 in
+    // the digits, powers of ten beyond 22, exponents, overflow): the
+    // WebAssembly build converts them with its own C library.
+    const hard = ['55.7512345678901234567', '37.61999999999999999999999', '5.575e1',
+                  '3762e-2', '0.0000000000000000000000000551e24', '1e400',
+                  '55.7500000000000000000000000000000000000001', '-0.000', '37.625E+0'];
+    const pairs = hard.flatMap((a, i) => hard.map((b, j) => [a, b, i, j]))
+        .filter(([, , i, j]) => (i + j) % 2 === 0);
+    const hardGpx = path.join(scratch, 'digits.gpx');
+    fs.writeFileSync(hardGpx, '<gpx><trk><trkseg>\n' + pairs.map(([a, b]) =>
+        `<trkpt lat="${a}" lon="${b}"></trkpt>\n`).join('') + '</trkseg></trk></gpx>\n');
+    const hardPlt = path.join(scratch, 'digits.plt');
+    fs.writeFileSync(hardPlt, 'OziExplorer Track Point File Version 2.1\r\nWGS 84\r\n' +
+        'Altitude is in Feet\r\nReserved 3\r\n0,2,255,x,0,0,2,8421376\r\n0\r\n' +
+        pairs.map(([a, b]) => `${a},${b},0,1.0,45452.25,06-Jun-24, 06:00:00\r\n`).join(''));
+
+    // A Russian file name reaches the program and its messages unchanged.
+    const russianName = path.join(scratch, 'прогулка по парку.gpx');
+    fs.copyFileSync(sample('sample.gpx'), russianName);
+
+    const broken = path.join(scratch, 'broken.plt');
+    fs.writeFileSync(broken, 'OziExplorer? no\r\n');
+    for (const [file, distance, ok] of [
+      [sample('sample.plt'), 1000, true],
+      [sample('sample.mps'), 1000, true],
+      [sample('sample.gpx'), 1000, true],
+      [sample('sample.gpx'), 5, true],
+      [broken, 1000, false],
+      [russianName, 1000, true],
+      [hardGpx, 1000, true],
+      [hardPlt, 1000, true],
+      [path.join(DATA, 'track-100000-1.plt'), 1000, true],
+      [path.join(DATA, 'track-100000-1.mps'), 1000, true],
+      [path.join(DATA, 'track-100000-1.gpx'), 1000, true],
+    ]) {
+      if (!fs.existsSync(file)) {
+        check(false, `${file} is missing (bench/run generates it)`);
+        continue;
+      }
+      await exactCase(file, distance, ok);
+    }
+    await screenshots('exact');
+
+    if (hasTracksbin) {
+      await makeCase([sample('sample.plt'), sample('sample.mps'), sample('sample.gpx')], 1000);
+      await makeCase([hardGpx, hardPlt], 250);
+      for (const suffix of ['plt', 'mps', 'gpx']) {
+        await makeCase([path.join(DATA, `track-100000-1.${suffix}`)], 1000);
+      }
+      await screenshots('make');
+      // An existing Tracks.bin: summary, picture and GPX.
+      const made = runNative('Tarrow', ['sample.plt'], [sample('sample.plt')], ['Tracks.bin']);
+      const bin = path.join(scratch, 'Tracks.bin');
+      fs.writeFileSync(bin, made.files['Tracks.bin']);
+      await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+      await (await page.$('#open-input')).uploadFile(bin);
+      const state = await until(() => page.evaluate(() => {
+        const s = document.body.dataset.state;
+        return s === 'done' || s === 'failed' ? s : null;
+      }), 'opening Tracks.bin');
+      const info = runNative('tracksbin', ['info', 'Tracks.bin'], [bin], []);
+      const summary = await page.$eval('#summary', (e) => e.textContent);
+      check(state === 'done' && summary === info.out.toString(),
+            'an opened Tracks.bin shows tracksbin info');
+      const gpx = await download('#get-gpx');
+      const expected = runNative('tracksbin', ['gpx', 'Tracks.bin', 'Tracks.gpx'], [bin], ['Tracks.gpx']);
+      check(gpx.bytes.equals(expected.files['Tracks.gpx']), 'its GPX is tracksbin gpx\'s');
+      await screenshots('open');
+    }
+
+    // The same file served by a web server, as a static host serves it.
+    const served = [];
+    const server = http.createServer((request, response) => {
+      served.push(request.url);
+      response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+      response.end(fs.readFileSync(PAGE));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    hostedUrl = `http://127.0.0.1:${server.address().port}/tracksbin.html`;
+    await page.goto(hostedUrl);
+    const hosted = await exactCase(sample('sample.gpx'), 1000);
+    server.close();
+    check(hosted.state === 'done' && served.join(' ') === '/tracksbin.html',
+          `served from ${hostedUrl}, the page converts; the host saw: ${served.join(' ')}`);
+
+    if (!hasTracksbin) {
+      // The page must say so in plain words rather than fail silently.
+      const result = await convertInPage([sample('sample.gpx')], 'make', 1000);
+      check(result.state === 'failed' && /tracksbin/.test(result.status),
+            `without tracksbin the make mode says so: "${result.status}"`);
+      console.log('note: no native tracksbin in ' + BIN + '; the make mode is not compared');
+    }
+  }
+} catch (error) {
+  check(false, `the run stopped: ${error.stack || error}`);
+} finally {
+  await browser.close();
+}
+
+// Every request the page and its worker made.  The net log holds every
+// request of the browser; those of web content carry an initiator, the
+// browser's own (update checks and the like) "not an origin".
+function contentRequests(log) {
+  if (!fs.existsSync(log)) return ['(no net log was written)'];
+  let text = fs.readFileSync(log, 'utf8').trimEnd();
+  if (!text.endsWith('}')) text = text.replace(/,?$/, ']}');
+  const {constants, events} = JSON.parse(text);
+  const start = constants.logEventTypes.URL_REQUEST_START_JOB;
+  return events
+      .filter((e) => e.type === start && e.params && e.params.url &&
+              e.params.initiator !== 'not an origin')
+      .map((e) => e.params.url)
+      .filter((url) => !/^(file|data|blob):/.test(url));
+}
+const remote = [...requests, ...contentRequests(netLog)]
+    .filter((url) => !/^(file|data|blob):/.test(url) && url !== hostedUrl);
+check(remote.length === 0,
+      `no network request (${requests.length} local ones; remote: ${remote.join(' ')})`);
+check(pageErrors.length === 0, `no script errors ${pageErrors.join('; ')}`);
+if (!process.env.TRACKS_KEEP) fs.rmSync(scratch, {recursive: true, force: true});
+console.log(failures ? `${failures} FAILED` : 'all passed');
+process.exit(failures ? 1 : 0);
