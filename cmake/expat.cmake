@@ -2,19 +2,23 @@
 # EXPAT::EXPAT.  Native builds use the system's library (Debian's
 # libexpat1-dev).  Windows (MinGW) and WebAssembly (emscripten) builds link
 # it statically, built here from its source release, which
-# scripts/install-deps unpacks into third_party/expat; the release carries
-# its licence, third_party/expat/COPYING (TRACKS_EXPAT_LICENSE).
+# scripts/install-deps unpacks as Debian's source package into
+# build-deps/src/expat-VERSION/, whose expat/ folder holds the library; the
+# release carries its licence, expat/COPYING (TRACKS_EXPAT_LICENSE).
 set(TRACKS_EXPAT_SOURCE_DIR "" CACHE PATH
-    "expat source release to build statically (default for MinGW and emscripten: third_party/expat)")
+    "expat source release to build statically (default for MinGW and emscripten: build-deps/src/expat-*/expat)")
 if(NOT TRACKS_EXPAT_SOURCE_DIR AND (MINGW OR EMSCRIPTEN))
-  set(TRACKS_EXPAT_SOURCE_DIR ${PROJECT_SOURCE_DIR}/third_party/expat)
+  file(GLOB expat_releases LIST_DIRECTORIES true
+       ${PROJECT_SOURCE_DIR}/build-deps/src/expat-*/expat)
+  list(SORT expat_releases COMPARE NATURAL)
+  list(POP_BACK expat_releases TRACKS_EXPAT_SOURCE_DIR)
 endif()
 
 if(TRACKS_EXPAT_SOURCE_DIR)
   set(expat_lib ${TRACKS_EXPAT_SOURCE_DIR}/lib)
   if(NOT EXISTS ${expat_lib}/xmlparse.c)
     message(FATAL_ERROR "no expat source release in ${TRACKS_EXPAT_SOURCE_DIR}"
-            " (scripts/install-deps puts one in third_party/expat)")
+            " (scripts/install-deps puts one in build-deps/src)")
   endif()
   enable_language(C)
   # The configuration that expat's own build would write, for the features
