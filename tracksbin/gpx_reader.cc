@@ -15,14 +15,21 @@ class GpxHandler : public XmlTrackHandler {
       : XmlTrackHandler("gpx"), options_(options), file_(file) {}
 
   void start_element(const XmlName& name, const char** attributes) override {
-    if (!enter(name) || name.space != root_space()) return;
+    content_ = false;
+    if (!enter(name)) {
+      content_ = depth() == 1 && root_matched();
+      return;
+    }
+    if (name.space != root_space()) return;
     const int depth = this->depth();
     const std::string_view local = name.local;
     if (local == "trk" && depth == 2) {
       trk_depth_ = depth;
+      content_ = true;
     } else if (local == "trkseg" && trk_depth_ > 0 && depth == trk_depth_ + 1) {
       close_track();
       segment_depth_ = depth;
+      content_ = true;
     } else if (local == "trkpt" && trk_depth_ > 0 &&
                (depth == trk_depth_ + 1 ||
                 (segment_depth_ > 0 && depth == segment_depth_ + 1))) {
@@ -32,6 +39,7 @@ class GpxHandler : public XmlTrackHandler {
     } else if (local == "rte" && depth == 2) {
       route_depth_ = depth;
       track_.is_route = true;
+      content_ = true;
     } else if (local == "rtept" && route_depth_ > 0 &&
                depth == route_depth_ + 1) {
       add_point(attributes);
@@ -51,6 +59,10 @@ class GpxHandler : public XmlTrackHandler {
       route_depth_ = 0;
     }
   }
+
+  // Only the root, trk, trkseg and rte hold elements that are read; what
+  // any other element holds is passed over.
+  bool wants_content() const override { return content_; }
 
   void finish() override { close_track(); }
 
@@ -88,6 +100,7 @@ class GpxHandler : public XmlTrackHandler {
   int trk_depth_ = 0;
   int segment_depth_ = 0;
   int route_depth_ = 0;
+  bool content_ = true;
   Track track_;
 };
 
