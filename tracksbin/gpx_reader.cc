@@ -72,9 +72,14 @@ class GpxHandler : public XmlTrackHandler {
     bool has_longitude = false;
     GeoPoint point{};
     for (const char** a = attributes; a[0] != nullptr; a += 2) {
-      if (std::strcmp(a[0], "lat") == 0) {
+      const char* name = a[0];
+      if (name[0] != 'l' || name[1] == '\0' || name[2] == '\0' ||
+          name[3] != '\0') {
+        continue;
+      }
+      if (name[1] == 'a' && name[2] == 't') {
         has_latitude = text_number(a[1], point.latitude);
-      } else if (std::strcmp(a[0], "lon") == 0) {
+      } else if (name[1] == 'o' && name[2] == 'n') {
         has_longitude = text_number(a[1], point.longitude);
       }
     }
