@@ -15,14 +15,21 @@ class GpxHandler : public XmlTrackHandler {
       : XmlTrackHandler("gpx"), options_(options), file_(file) {}
 
   void start_element(const XmlName& name, const char** attributes) override {
-    if (!enter(name) || name.space != root_space()) return;
+    content_ = false;
+    if (!enter(name)) {
+      content_ = depth() == 1 && root_matched();
+      return;
+    }
+    if (name.space != root_space()) return;
     const int depth = this->depth();
     const std::string_view local = name.local;
     if (local == "trk" && depth == 2) {
       trk_depth_ = depth;
+      content_ = true;
     } else if (local == "trkseg" && trk_depth_ > 0 && depth == trk_depth_ + 1) {
       close_track();
       segment_depth_ = depth;
+      content_ = true;
     } else if (local == "trkpt" && trk_depth_ > 0 &&
                (depth == trk_depth_ + 1 ||
                 (segment_depth_ > 0 && depth == segment_depth_ + 1))) {
@@ -32,6 +39,7 @@ class GpxHandler : public XmlTrackHandler {
     } else if (local == "rte" && depth == 2) {
       route_depth_ = depth;
       track_.is_route = true;
+      content_ = true;
     } else if (local == "rtept" && route_depth_ > 0 &&
                depth == route_depth_ + 1) {
       add_point(attributes);
@@ -52,6 +60,10 @@ class GpxHandler : public XmlTrackHandler {
     }
   }
 
+  // Only the root, trk, trkseg and rte hold elements that are read; what
+  // any other element holds is passed over.
+  bool wants_content() const override { return content_; }
+
   void finish() override { close_track(); }
 
  private:
@@ -60,9 +72,14 @@ class GpxHandler : public XmlTrackHandler {
     bool has_longitude = false;
     GeoPoint point{};
     for (const char** a = attributes; a[0] != nullptr; a += 2) {
-      if (std::strcmp(a[0], "lat") == 0) {
+      const char* name = a[0];
+      if (name[0] != 'l' || name[1] == '\0' || name[2] == '\0' ||
+          name[3] != '\0') {
+        continue;
+      }
+      if (name[1] == 'a' && name[2] == 't') {
         has_latitude = text_number(a[1], point.latitude);
-      } else if (std::strcmp(a[0], "lon") == 0) {
+      } else if (name[1] == 'o' && name[2] == 'n') {
         has_longitude = text_number(a[1], point.longitude);
       }
     }
@@ -88,6 +105,7 @@ class GpxHandler : public XmlTrackHandler {
   int trk_depth_ = 0;
   int segment_depth_ = 0;
   int route_depth_ = 0;
+  bool content_ = true;
   Track track_;
 };
 

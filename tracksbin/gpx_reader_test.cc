@@ -51,6 +51,14 @@ TEST(GpxReader, TracksSegmentsAndPoints) {
            "<x:trkpt xmlns:x=\"urn:x\" lat=\"5\" lon=\"6\"/></extensions>"
            "</trkpt></trkseg></trk>"),
        "3 4"},
+      {"elements out of place, however deep, add no points",
+       gpx("<metadata><trk><trkseg>" + pt("trkpt", "9", "9") +
+           "</trkseg></trk></metadata><trk><name>" + pt("trkpt", "9", "8") +
+           "</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>1</ele>" +
+           pt("trkpt", "9", "7") + "</trkpt>" + pt("trkpt", "3", "4") +
+           "</trkseg><trkseg><x><trkseg>" + pt("trkpt", "9", "6") +
+           "</trkseg></x>" + pt("trkpt", "5", "6") + "</trkseg></trk>"),
+       "1 2;3 4|5 6"},
       {"prefix and GPX 1.0 namespace",
        "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/0\"><g:trk><g:trkseg>"
        "<g:trkpt lat=\"1\" lon=\"2\"/></g:trkseg></g:trk></g:gpx>",
@@ -119,13 +127,17 @@ TEST(GpxReader, CutShortKeepsPointsWithWarning) {
 }
 
 TEST(GpxReader, ErrorBeforeAnyPointIsRefused) {
-  const std::string bad =
-      gpx("<trk>\n<trkseg></trk>" + pt("trkpt", "1", "2"));
-  try {
-    read_bytes(bad);
-    FAIL() << "no error";
-  } catch (const TrackFileError& error) {
-    EXPECT_STREQ(error.what(), "XML error at line 4: mismatched tag");
+  // Also where the reader passes over what an element holds.
+  const std::string bad[] = {
+      gpx("<trk>\n<trkseg></trk>" + pt("trkpt", "1", "2")),
+      gpx("<wpt lat=\"1\" lon=\"2\">\n<ele></wpt>" + pt("trkpt", "1", "2"))};
+  for (const std::string& file : bad) {
+    try {
+      read_bytes(file);
+      ADD_FAILURE() << "no error: " << file;
+    } catch (const TrackFileError& error) {
+      EXPECT_STREQ(error.what(), "XML error at line 4: mismatched tag");
+    }
   }
 }
 

@@ -104,23 +104,32 @@ Stretch measure(std::span<const GeoPoint> points, std::uint32_t first,
   const double by = (b.latitude - a.latitude) * kMetresPerDegreeLatitude;
   const double length2 = bx * bx + by * by;
   Stretch stretch{first, last, first + 1, -1.0};
-  for (std::uint32_t i = first + 1; i < last; ++i) {
-    const GeoPoint& p = points[i];
-    double px = longitude_difference(a.longitude, p.longitude) * east_scale;
-    double py = (p.latitude - a.latitude) * kMetresPerDegreeLatitude;
-    double t = 0.0;
-    if (length2 > 0.0) {
-      t = (px * bx + py * by) / length2;
+  // `along(px, py)`: where the point's foot lies on the segment, 0 to 1.
+  auto scan = [&](auto along) {
+    for (std::uint32_t i = first + 1; i < last; ++i) {
+      const GeoPoint& p = points[i];
+      double px = longitude_difference(a.longitude, p.longitude) * east_scale;
+      double py = (p.latitude - a.latitude) * kMetresPerDegreeLatitude;
+      double t = along(px, py);
+      double ex = px - bx * t;
+      double ey = py - by * t;
+      double squared = ex * ex + ey * ey;
+      if (squared > stretch.distance) {
+        stretch.distance = squared;
+        stretch.farthest = i;
+      }
+    }
+  };
+  // The test for a segment of no length is made once, not for each point.
+  if (length2 > 0.0) {
+    scan([&](double px, double py) {
+      double t = (px * bx + py * by) / length2;
       if (!(t > 0.0)) t = 0.0;
       if (t > 1.0) t = 1.0;
-    }
-    double ex = px - bx * t;
-    double ey = py - by * t;
-    double squared = ex * ex + ey * ey;
-    if (squared > stretch.distance) {
-      stretch.distance = squared;
-      stretch.farthest = i;
-    }
+      return t;
+    });
+  } else {
+    scan([](double, double) { return 0.0; });
   }
   return stretch;
 }

@@ -25,11 +25,13 @@ struct XmlParser::State {
   XML_Parser parser;
   XmlHandler* handler;
   bool text_on = false;
+  // Depth within an element whose content is passed over; 0 outside one.
+  long skip_depth = 0;
 
   // Keeps expat's character handler on only while the handler wants text,
   // so that the white space of a large file costs no calls.
   void update_text_handler() {
-    bool want = handler->wants_text();
+    bool want = skip_depth == 0 && handler->wants_text();
     if (want == text_on) return;
     text_on = want;
     XML_SetCharacterDataHandler(parser, want ? on_text : nullptr);
@@ -39,6 +41,11 @@ struct XmlParser::State {
                                const XML_Char** attributes) {
     auto* state = static_cast<State*>(data);
     state->handler->start_element(split_xml_name(name), attributes);
+    if (!state->handler->wants_content()) {
+      // The element's children only count until its end.
+      state->skip_depth = 1;
+      XML_SetElementHandler(state->parser, on_skipped_start, on_skipped_end);
+    }
     state->update_text_handler();
   }
   static void XMLCALL on_end(void* data, const XML_Char* /*name*/) {
@@ -48,6 +55,16 @@ struct XmlParser::State {
   }
   static void XMLCALL on_text(void* data, const XML_Char* text, int length) {
     static_cast<State*>(data)->handler->text(text, length);
+  }
+  static void XMLCALL on_skipped_start(void* data, const XML_Char* /*name*/,
+                                       const XML_Char** /*attributes*/) {
+    ++static_cast<State*>(data)->skip_depth;
+  }
+  static void XMLCALL on_skipped_end(void* data, const XML_Char* name) {
+    auto* state = static_cast<State*>(data);
+    if (--state->skip_depth > 0) return;
+    XML_SetElementHandler(state->parser, on_start, on_end);
+    on_end(data, name);
   }
 };
 

@@ -37,6 +37,9 @@ class XmlHandler {
   // Only called when wants_text() says so at the time of the call.
   virtual void text(const char* data, int length) { (void)data, (void)length; }
   virtual bool wants_text() const { return false; }
+  // Asked after each start_element: false passes over what the element
+  // holds (no calls for its children or its text) up to its end_element.
+  virtual bool wants_content() const { return true; }
 };
 
 // Splits a name as the parser delivers it.
