@@ -28,7 +28,7 @@ inline CommaLocale find_comma_locale() {
   locale_t locale = newlocale(LC_ALL_MASK, result.name.c_str(), nullptr);
   if (locale == nullptr) {
     result.problem = "locale " + result.name +
-                     " is not installed (.ci/run generates it)";
+                     " is not installed (scripts/install-deps generates it)";
   } else {
     if (std::strcmp(nl_langinfo_l(RADIXCHAR, locale), ",") != 0) {
       result.problem = "locale " + result.name + " has no decimal comma";
