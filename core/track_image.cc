@@ -15,23 +15,6 @@ std::size_t slot_offset(int slot) {
   return 8 + 8 * static_cast<std::size_t>(slot);
 }
 
-}  // namespace
-
-std::int64_t coordinate_code(double degrees) {
-  // Multiply, divide and add in exactly this order: the result is part of
-  // the file format and must match to the last unit.
-  double units = std::floor(degrees * 2147483648.0 / 180.0 + 0.5);
-  // 2^62 units is far beyond any angle a point source lets through.
-  if (!(std::fabs(units) < 4611686018427387904.0)) return 0;
-  return static_cast<std::int64_t>(units);
-}
-
-double code_degrees(std::int64_t code) {
-  // Codes of a field have at most 32 significant bits, and 180 / 2^31 times
-  // one of them is exact.
-  return static_cast<double>(code) * 180.0 / 2147483648.0;
-}
-
 std::uint32_t longitude_field(std::int64_t longitude_code) {
   // Low 32 bits: the field wraps by a full turn rather than saturate.
   return static_cast<std::uint32_t>(longitude_code);
@@ -54,6 +37,17 @@ ImagePoint decode_slot(std::uint32_t longitude_field,
   point.latitude_code = static_cast<std::int32_t>(code);
   point.starts_track = (latitude_word & kTrackStartBit) != 0;
   return point;
+}
+
+}  // namespace
+
+std::int64_t coordinate_code(double degrees) {
+  // Multiply, divide and add in exactly this order: the result is part of
+  // the file format and must match to the last unit.
+  double units = std::floor(degrees * 2147483648.0 / 180.0 + 0.5);
+  // 2^62 units is far beyond any angle a point source lets through.
+  if (!(std::fabs(units) < 4611686018427387904.0)) return 0;
+  return static_cast<std::int64_t>(units);
 }
 
 void TrackImage::put32(std::size_t offset, std::uint32_t value) {

@@ -40,8 +40,11 @@ namespace tracks {
 // than an undefined conversion.
 std::int64_t coordinate_code(double degrees);
 
-// The angle in degrees of a code: code * 180 / 2^31, exact.
-double code_degrees(std::int64_t code);
+// The angle in degrees of a code: code * 180 / 2^31, exact, since the codes
+// of a field have at most 32 significant bits.
+inline double code_degrees(std::int64_t code) {
+  return static_cast<double>(code) * 180.0 / 2147483648.0;
+}
 
 // One slot, decoded.
 struct ImagePoint {
@@ -52,14 +55,6 @@ struct ImagePoint {
   double longitude() const { return code_degrees(longitude_code); }
   double latitude() const { return code_degrees(latitude_code); }
 };
-
-// The two words of a slot, from the codes and the start flag.
-std::uint32_t longitude_field(std::int64_t longitude_code);
-std::uint32_t latitude_word(std::int64_t latitude_code, bool starts_track);
-
-// A slot's words back to its codes and flag.
-ImagePoint decode_slot(std::uint32_t longitude_field,
-                       std::uint32_t latitude_word);
 
 class TrackImage {
  public:
@@ -83,6 +78,7 @@ class TrackImage {
                 std::uint32_t latitude_word);
 
   void set_point_count(std::int32_t count);
+  // Only tests write the reserved word, to make images a device may meet.
   void set_reserved(std::uint32_t value);
 
   const std::array<unsigned char, kSize>& bytes() const { return bytes_; }
@@ -112,12 +108,12 @@ class TrackImageView {
   std::uint32_t longitude_field(int i) const;
   std::uint32_t latitude_word(int i) const;
 
-  // The little-endian word at a byte offset, offset + 4 <= kSize.
-  std::uint32_t word(std::size_t offset) const;
-
   const unsigned char* bytes() const { return bytes_; }
 
  private:
+  // The little-endian word at a byte offset, offset + 4 <= kSize.
+  std::uint32_t word(std::size_t offset) const;
+
   const unsigned char* bytes_;
 };
 

@@ -16,10 +16,6 @@ constexpr std::int64_t kPointTail = 23;
 
 }  // namespace
 
-double semicircles_to_degrees(std::int32_t value) {
-  return static_cast<double>(value) * 180.0 / 2147483648.0;
-}
-
 void MpsSource::check_header(InputStream& input) {
   if (input.read(scratch_, sizeof kHeader) < sizeof kHeader) {
     throw RunError(kExitOpenOrFormat, "Input file read error!\n");

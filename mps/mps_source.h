@@ -40,6 +40,7 @@
 #include "core/little_endian.h"
 #include "core/point_source.h"
 #include "core/run_error.h"
+#include "core/track_image.h"
 
 namespace tracks {
 
@@ -48,8 +49,11 @@ inline std::int32_t little_endian_int32(const unsigned char* bytes) {
   return static_cast<std::int32_t>(load_le32(bytes));
 }
 
-// Degrees of a coordinate in semicircles; exact for every 32-bit value.
-double semicircles_to_degrees(std::int32_t value);
+// Degrees of a coordinate in semicircles; exact for every 32-bit value.  A
+// semicircle is the unit of the image's coordinate code.
+inline double semicircles_to_degrees(std::int32_t value) {
+  return code_degrees(value);
+}
 
 // The longest track name that is read; a longer one spoils the record.
 inline constexpr int kMpsNameLimit = 150;
