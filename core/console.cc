@@ -26,16 +26,16 @@ HANDLE console_handle(std::FILE* out) {
 
 }  // namespace
 
-Console::Console(std::FILE* out) : out_(out), to_console_(false) {
+Console::Console(std::FILE* out) : out_(out), console_(nullptr) {
 #ifdef _WIN32
-  to_console_ = console_handle(out) != nullptr;
+  console_ = console_handle(out);
 #endif
 }
 
 void Console::print(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  if (to_console_) {
+  if (console_ != nullptr) {
     write_console(format_text(format, args));
   } else {
     std::vfprintf(out_, format, args);
@@ -44,7 +44,7 @@ void Console::print(const char* format, ...) {
 }
 
 void Console::write(std::string_view utf8_text) {
-  if (to_console_) {
+  if (console_ != nullptr) {
     write_console(utf8_text);
   } else {
     std::fwrite(utf8_text.data(), 1, utf8_text.size(), out_);
@@ -55,12 +55,12 @@ void Console::write_console(std::string_view utf8_text) {
 #ifdef _WIN32
   // Whatever went into the stream's buffer comes first.
   std::fflush(out_);
-  HANDLE handle = console_handle(out_);
+  HANDLE handle = static_cast<HANDLE>(console_);
   std::u16string text = utf8_to_utf16(utf8_text);
   static_assert(sizeof(wchar_t) == sizeof(char16_t));
   const wchar_t* rest = reinterpret_cast<const wchar_t*>(text.data());
   std::size_t left = text.size();
-  while (handle != nullptr && left > 0) {
+  while (left > 0) {
     // Older consoles refuse very long writes; pieces end between the two
     // halves of no surrogate pair.
     DWORD piece = static_cast<DWORD>(left < 8192 ? left : 8192);

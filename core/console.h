@@ -25,7 +25,7 @@ class Console {
   void write_console(std::string_view utf8_text);
 
   std::FILE* out_;
-  bool to_console_;  // out_ is a Windows console
+  void* console_;  // the Windows console handle behind out_, or nullptr
 };
 
 // The UTF-16 form of UTF-8 text.  Each ill-formed sequence (a stray or
