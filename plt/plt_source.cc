@@ -10,20 +10,13 @@
 namespace tracks {
 namespace {
 
-constexpr char kHeaderTag[] = "OziExplorer Track Point File";
-constexpr std::size_t kHeaderTagLength = sizeof kHeaderTag - 1;  // 28
-
-inline bool is_line_end(unsigned char c) {
-  return c == '\n' || c == '\r' || c == '\0';
-}
-
 // Passes over line ends left over from earlier lines, and blank lines.
 // False when the input ends first.
 bool skip_line_ends(InputStream& input) {
   for (;;) {
     const unsigned char* p = input.data();
     const unsigned char* end = input.end();
-    while (p < end && is_line_end(*p)) ++p;
+    while (p < end && is_plt_line_end(*p)) ++p;
     input.advance(static_cast<std::size_t>(p - input.data()));
     if (p < end) return true;
     if (!input.refill()) return false;
@@ -44,7 +37,7 @@ int read_text_line(InputStream& input, char* buffer, int limit) {
     std::size_t room = static_cast<std::size_t>(limit - count);
     const unsigned char* stop = p + (available < room ? available : room);
     const unsigned char* q = p;
-    while (q < stop && !is_line_end(*q)) ++q;
+    while (q < stop && !is_plt_line_end(*q)) ++q;
     std::memcpy(buffer + count, p, static_cast<std::size_t>(q - p));
     count += static_cast<int>(q - p);
     if (q < stop) {
@@ -63,7 +56,7 @@ int read_text_line(InputStream& input, char* buffer, int limit) {
     const unsigned char* p = input.data();
     const unsigned char* end = input.end();
     const unsigned char* q = p;
-    while (q < end && !is_line_end(*q)) ++q;
+    while (q < end && !is_plt_line_end(*q)) ++q;
     if (q < end) {
       input.advance(static_cast<std::size_t>(q - p) + 1);
       return limit;
@@ -78,8 +71,8 @@ void PltSource::check_header(InputStream& input) {
   if (length < 0) {
     throw RunError(kExitOpenOrFormat, "Input file read error!\n");
   }
-  if (static_cast<std::size_t>(length) < kHeaderTagLength ||
-      std::memcmp(line_buffer_, kHeaderTag, kHeaderTagLength) != 0) {
+  if (static_cast<std::size_t>(length) < kPltHeaderTagLength ||
+      std::memcmp(line_buffer_, kPltHeaderTag, kPltHeaderTagLength) != 0) {
     throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
   }
   // Datum, reserved line, track settings and point count: not needed.

@@ -15,6 +15,8 @@
 #ifndef TRACKS_PLT_PLT_SOURCE_H_
 #define TRACKS_PLT_PLT_SOURCE_H_
 
+#include <cstddef>
+
 #include "core/input_stream.h"
 #include "core/point_source.h"
 
@@ -22,6 +24,14 @@ namespace tracks {
 
 // The most characters of a line that are kept.
 inline constexpr int kPltLineLimit = 150;
+
+// The words the first line begins with.
+inline constexpr char kPltHeaderTag[] = "OziExplorer Track Point File";
+inline constexpr std::size_t kPltHeaderTagLength = sizeof kPltHeaderTag - 1;
+
+inline bool is_plt_line_end(unsigned char c) {
+  return c == '\n' || c == '\r' || c == '\0';
+}
 
 // Reads the next non-empty line into `buffer` (room for limit + 1
 // characters), keeping at most `limit` characters and dropping the rest of a

@@ -3,20 +3,16 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_search.h"
+#include "plt/plt_source.h"
 #include "tracksbin/text_number.h"
 
 namespace tracks {
 namespace {
 
-constexpr char kHeaderWords[] = "OziExplorer Track Point File";
-constexpr std::size_t kHeaderWordsLength = sizeof kHeaderWords - 1;
 constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // The most characters of a line that are looked at.
 constexpr std::size_t kLineKept = 1024;
-
-bool is_line_end(unsigned char c) {
-  return c == '\n' || c == '\r' || c == '\0';
-}
 
 // Lines of a .plt file, the last one with or without its line end.
 class LineReader {
@@ -30,15 +26,15 @@ class LineReader {
     // Line ends left from the line before, and blank lines.
     for (;;) {
       const unsigned char* p = input_.data();
-      while (p < input_.end() && is_line_end(*p)) ++p;
+      while (p < input_.end() && is_plt_line_end(*p)) ++p;
       input_.advance(static_cast<std::size_t>(p - input_.data()));
       if (p < input_.end()) break;
       if (!input_.refill()) return false;
     }
     for (;;) {
       const unsigned char* p = input_.data();
-      const unsigned char* q = p;
-      while (q < input_.end() && !is_line_end(*q)) ++q;
+      const unsigned char* q = find_first_of<'\n', '\r', '\0'>(p, input_.end());
+      if (q == nullptr) q = input_.end();
       std::size_t room = kLineKept - line.size();
       std::size_t n = static_cast<std::size_t>(q - p);
       line.append(reinterpret_cast<const char*>(p), n < room ? n : room);
@@ -71,9 +67,9 @@ bool looks_like_plt(const unsigned char* data, std::size_t size) {
       std::memcmp(data, kUtf8Mark, sizeof kUtf8Mark) == 0) {
     data += sizeof kUtf8Mark;
   }
-  while (data < end && is_line_end(*data)) ++data;
-  return static_cast<std::size_t>(end - data) >= kHeaderWordsLength &&
-         std::memcmp(data, kHeaderWords, kHeaderWordsLength) == 0;
+  while (data < end && is_plt_line_end(*data)) ++data;
+  return static_cast<std::size_t>(end - data) >= kPltHeaderTagLength &&
+         std::memcmp(data, kPltHeaderTag, kPltHeaderTagLength) == 0;
 }
 
 void read_plt(InputStream& input, TrackFile& file) {
@@ -86,7 +82,7 @@ void read_plt(InputStream& input, TrackFile& file) {
   }
   LineReader lines(input);
   std::string line;
-  if (!lines.next(line) || line.compare(0, kHeaderWordsLength, kHeaderWords) != 0) {
+  if (!lines.next(line) || line.compare(0, kPltHeaderTagLength, kPltHeaderTag) != 0) {
     throw TrackFileError("not an OziExplorer track point file");
   }
   for (int i = 0; i < 5; ++i) {
