@@ -1,5 +1,7 @@
 #include "tracksbin/decoded_image.h"
 
+#include "core/point_selection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,14 +10,18 @@ namespace tracks {
 namespace {
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-// The converters never store more points than this.
-constexpr int kConverterLimit = 9996;
+
+}  // namespace
+
+std::size_t first_byte_past_count(const TrackImageView& view) {
+  std::size_t offset = 8 + 8 * static_cast<std::size_t>(view.point_count());
+  while (offset < TrackImage::kSize && view.bytes()[offset] == 0) ++offset;
+  return offset;
+}
 
 std::string count_text(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-}  // namespace
 
 double distance_km(double lat1, double lon1, double lat2, double lon2) {
   double phi1 = lat1 * kRadiansPerDegree;
@@ -78,7 +84,7 @@ DecodedImage decode_image(const TrackImageView& view) {
   }
 
   std::vector<std::string>& warnings = image.warnings;
-  if (count > kConverterLimit) {
+  if (count > kMaxStoredPoints) {
     warnings.push_back(count_text(count, "point", "points") +
                        ": more than the 9996 a converter stores; a device "
                        "may not load the last slots");
@@ -87,13 +93,10 @@ DecodedImage decode_image(const TrackImageView& view) {
     warnings.push_back("the reserved word at offset 4 is " +
                        std::to_string(view.reserved()) + ", not 0");
   }
-  const std::size_t end = 8 + 8 * static_cast<std::size_t>(count);
-  for (std::size_t offset = end; offset < TrackImage::kSize; ++offset) {
-    if (view.bytes()[offset] != 0) {
-      warnings.push_back("slot " + std::to_string((offset - 8) / 8) +
-                         ", past the point count, holds nonzero bytes");
-      break;
-    }
+  const std::size_t stray = first_byte_past_count(view);
+  if (stray < TrackImage::kSize) {
+    warnings.push_back("slot " + std::to_string((stray - 8) / 8) +
+                       ", past the point count, holds nonzero bytes");
   }
   // A 31-bit latitude reaches from -90 to just under +90 degrees, so no
   // latitude lies beyond; -90 is also what +90 was stored as.

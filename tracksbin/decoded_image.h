@@ -18,6 +18,9 @@ namespace tracks {
 
 inline constexpr double kEarthRadiusKm = 6371.032;
 
+// A count with its noun: "1 point", "2 points".
+std::string count_text(long long n, const char* one, const char* many);
+
 // Great-circle distance in km between two points given in degrees.
 double distance_km(double lat1, double lon1, double lat2, double lon2);
 
@@ -42,6 +45,10 @@ struct DecodedImage {
 // Only bytes that pass may be decoded.  `bytes` is read only when `size`
 // is 80008.
 std::string image_problem(const unsigned char* bytes, std::size_t size);
+
+// The offset of the first nonzero byte past the slots in use, or
+// TrackImage::kSize when there is none.  The count must be 0..10000.
+std::size_t first_byte_past_count(const TrackImageView& view);
 
 // Splits the slots in use into tracks: every slot with the track-start
 // flag starts one, and so does slot 0 without it (with a warning).

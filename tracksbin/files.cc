@@ -15,15 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path utf8_path(const std::string& name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-
 std::string reason(int error) {
   return std::string(" (") + std::strerror(error) + ")";
 }
 
 }  // namespace
+
+fs::path utf8_path(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
 
 std::string read_image_file(const std::string& path,
                             std::vector<unsigned char>& bytes) {

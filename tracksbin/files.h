@@ -4,10 +4,14 @@
 #ifndef TRACKS_TRACKSBIN_FILES_H_
 #define TRACKS_TRACKSBIN_FILES_H_
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace tracks {
+
+// The path of a name held as UTF-8, whatever the system's code page.
+std::filesystem::path utf8_path(const std::string& name);
 
 // Reads the Tracks.bin at `path` into `bytes`.  Returns "" when it is one,
 // else why not, as a phrase that follows the file's name: "cannot be opened

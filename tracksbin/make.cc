@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/point_selection.h"
 #include "core/track_image.h"
+#include "tracksbin/decoded_image.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
 #include "tracksbin/merge.h"
@@ -49,10 +50,6 @@ struct MakeOptions {
 namespace fs = std::filesystem;
 namespace status = exit_status;
 
-fs::path utf8_path(const std::string& name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-
 // The absolute, normalized spelling of a name, for the summary.
 std::string full_path(const std::string& name) {
   std::error_code error;
@@ -69,12 +66,8 @@ bool is_written_image(const std::string& name) {
   std::vector<unsigned char> bytes;
   if (!read_image_file(name, bytes).empty()) return false;
   TrackImageView image(bytes.data());
-  if (image.reserved() != 0) return false;
-  for (std::size_t i = 8 + 8 * static_cast<std::size_t>(image.point_count());
-       i < bytes.size(); ++i) {
-    if (bytes[i] != 0) return false;
-  }
-  return true;
+  return image.reserved() == 0 &&
+         first_byte_past_count(image) == TrackImage::kSize;
 }
 
 CommandError usage_error(const std::string& message) {
@@ -139,10 +132,6 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
     throw usage_error("no input files");
   }
   return options;
-}
-
-std::string count_of(std::uint64_t n, const char* thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 class MakeRun {
@@ -221,10 +210,10 @@ void MakeRun::read_inputs(const MakeOptions& options,
       err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
     }
     std::string line = name + ": " + format_name(file.format) + ", " +
-                       count_of(added.tracks, "track") + ", " +
-                       count_of(added.points, "point");
+                       count_text(added.tracks, "track", "tracks") + ", " +
+                       count_text(added.points, "point", "points");
     if (file.routes_left_out > 0) {
-      line += "; " + count_of(file.routes_left_out, "route") + " left out";
+      line += "; " + count_text(file.routes_left_out, "route", "routes") + " left out";
       if (!options.routes) {
         line += " (--routes takes GPX routes)";
         routes_left_out += file.routes_left_out;
@@ -251,7 +240,7 @@ void MakeRun::make(const MakeOptions& options) {
   std::uint64_t needed = end_points_needed(collection.runs());
   if (needed > kMaxStoredPoints) {
     throw CommandError(status::kTooManyTracks,
-                   count_of(collection.track_count(), "track") + " need " +
+                   count_text(collection.track_count(), "track", "tracks") + " need " +
                        std::to_string(needed) +
                        " points for their first and last points, more than "
                        "the " + std::to_string(kMaxStoredPoints) +
@@ -268,15 +257,15 @@ void MakeRun::make(const MakeOptions& options) {
   }
 
   std::uint64_t stored = collection.point_count() - thinning.removed;
-  out_.print("Stored: %s in %s\n", count_of(stored, "point").c_str(),
-             count_of(collection.track_count(), "track").c_str());
+  out_.print("Stored: %s in %s\n", count_text(stored, "point", "points").c_str(),
+             count_text(collection.track_count(), "track", "tracks").c_str());
   if (thinning.removed == 0) {
     out_.print("Removed by thinning: none\n");
   } else {
     // Rounded up, so that no removed point lies farther than it says.
     double deviation = std::ceil(thinning.largest_deviation * 10.0) / 10.0;
     out_.print("Removed by thinning: %s, largest deviation %.1f m\n",
-               count_of(thinning.removed, "point").c_str(), deviation);
+               count_text(thinning.removed, "point", "points").c_str(), deviation);
   }
   out_.print("Output: %s\n", full_path(options.output).c_str());
 }

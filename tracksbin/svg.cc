@@ -169,10 +169,6 @@ void scale_bar(const Frame& frame, std::string& svg) {
          label + "</text>\n</g>\n";
 }
 
-std::string points_text(int n) {
-  return std::to_string(n) + (n == 1 ? " point" : " points");
-}
-
 }  // namespace
 
 std::string xml_text(const std::string& text) {
@@ -243,9 +239,10 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
   std::vector<std::string> caption;
   caption.push_back(
       "<tspan font-weight=\"bold\">" + xml_text(name) + "</tspan>: " +
-      points_text(static_cast<int>(image.points.size())) + " in " +
-      std::to_string(image.tracks.size()) +
-      (image.tracks.size() == 1 ? " track, " : " tracks, ") +
+      count_text(image.points.size(), "point", "points") + " in " +
+      count_text(image.tracks.size(), "track",
+                 "tracks") +
+      ", " +
       fixed_text(image.total_km, 3) + " km");
   const int shown = std::min<int>(kCaptionTracks,
                                   static_cast<int>(image.tracks.size()));
@@ -254,7 +251,7 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
     caption.push_back("<tspan fill=\"" +
                       std::string(kColours[t % kColourCount]) +
                       "\">\xE2\x96\xAC</tspan> Track " + std::to_string(t + 1) +
-                      ": " + points_text(track.points) + ", " +
+                      ": " + count_text(track.points, "point", "points") + ", " +
                       fixed_text(track.length_km, 3) + " km");
   }
   if (static_cast<int>(image.tracks.size()) > shown) {

@@ -14,10 +14,6 @@ std::string coordinates(const ImagePoint& point) {
          fixed_text(point.longitude(), 6);
 }
 
-std::string points_text(int n) {
-  return std::to_string(n) + (n == 1 ? " point" : " points");
-}
-
 // [longitude, latitude]
 void append_position(std::string& text, const ImagePoint& point) {
   text += '[';
@@ -68,7 +64,7 @@ std::string summary_text(const DecodedImage& image, const std::string& name) {
     const ImagePoint& first = image.points[track.first_slot];
     const ImagePoint& last = image.points[track.first_slot + track.points - 1];
     text += "Track " + std::to_string(++number) + ": " +
-            points_text(track.points) + ", " +
+            count_text(track.points, "point", "points") + ", " +
             fixed_text(track.length_km, 3) + " km, from " +
             coordinates(first) + " to " + coordinates(last) + "\n";
   }
