@@ -1,6 +1,6 @@
-// How a run ends early: whoever meets a fatal condition throws RunError, and
-// the run catches it in one place, prints the message, closes what is open
-// and ends with the status.
+// How a run ends early: whoever meets a fatal condition throws a
+// StatusError, and the run catches it in one place, prints the message,
+// closes what is open and ends with the status.
 #ifndef TRACKS_CORE_RUN_ERROR_H_
 #define TRACKS_CORE_RUN_ERROR_H_
 
@@ -11,15 +11,21 @@
 
 namespace tracks {
 
-class RunError : public std::runtime_error {
+// `Status` is the program's own enum of exit statuses, so that only a
+// named status can be thrown.
+template <typename Status>
+class StatusError : public std::runtime_error {
  public:
-  RunError(ExitStatus status, const std::string& message)
+  StatusError(Status status, const std::string& message)
       : std::runtime_error(message), status_(status) {}
   int status() const { return status_; }
 
  private:
-  ExitStatus status_;
+  Status status_;
 };
+
+// The converters' fatal condition.
+using RunError = StatusError<ExitStatus>;
 
 }  // namespace tracks
 

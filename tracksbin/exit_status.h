@@ -3,25 +3,26 @@
 #ifndef TRACKS_TRACKSBIN_EXIT_STATUS_H_
 #define TRACKS_TRACKSBIN_EXIT_STATUS_H_
 
-#include <stdexcept>
-#include <string>
+#include "core/run_error.h"
 
 namespace tracks::exit_status {
 
-inline constexpr int kSuccess = 0;
-// Unknown subcommand, missing or extra arguments.
-inline constexpr int kUsage = 1;
-// An input cannot be opened or read, or is no Tracks.bin (not 80008 bytes,
-// a point count below 0 or above 10000, a folder, an empty file).
-inline constexpr int kBadInput = 2;
-// The output cannot be written; no partial file is left behind.
-inline constexpr int kOutputFailed = 3;
-// Refused to replace a file: an input named as the output.
-inline constexpr int kRefusedToReplace = 4;
-// `make`: nothing to store.
-inline constexpr int kNothingToStore = 5;
-// `make`: more tracks than the image can hold.
-inline constexpr int kTooManyTracks = 6;
+enum Status : int {
+  kSuccess = 0,
+  // Unknown subcommand, missing or extra arguments.
+  kUsage = 1,
+  // An input cannot be opened or read, or is no Tracks.bin (not 80008
+  // bytes, a point count below 0 or above 10000, a folder, an empty file).
+  kBadInput = 2,
+  // The output cannot be written; no partial file is left behind.
+  kOutputFailed = 3,
+  // Refused to replace a file: an input named as the output.
+  kRefusedToReplace = 4,
+  // `make`: nothing to store.
+  kNothingToStore = 5,
+  // `make`: more tracks than the image can hold.
+  kTooManyTracks = 6,
+};
 
 }  // namespace tracks::exit_status
 
@@ -29,15 +30,7 @@ namespace tracks {
 
 // A failure that ends a tracksbin subcommand: thrown where it is met, caught
 // in one place that prints the message and returns the status.
-class CommandError : public std::runtime_error {
- public:
-  CommandError(int status, const std::string& message)
-      : std::runtime_error(message), status_(status) {}
-  int status() const { return status_; }
-
- private:
-  int status_;
-};
+using CommandError = StatusError<exit_status::Status>;
 
 }  // namespace tracks
 

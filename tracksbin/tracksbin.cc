@@ -60,65 +60,54 @@ void print_usage(std::FILE* to) {
   console.print("\nWithout OUT the output goes to standard output.\n");
 }
 
-int usage_error(std::FILE* err, const std::string& problem) {
-  Console(err).print("tracksbin: %s\nTry 'tracksbin --help'.\n",
-                     problem.c_str());
-  return exit_status::kUsage;
+[[noreturn]] void usage_error(const std::string& problem) {
+  throw CommandError(exit_status::kUsage,
+                     problem + "\nTry 'tracksbin --help'.");
 }
 
-// FILE and an optional OUT, or a usage error for `command`.
-bool file_arguments(const std::vector<std::string>& args, bool with_out,
-                    const char* command, std::FILE* err, int& status) {
+// FILE and, where `with_out`, an optional OUT.
+void check_file_arguments(const std::vector<std::string>& args, bool with_out,
+                          const char* command) {
   const std::size_t most = with_out ? 2 : 1;
   if (args.empty() || args.size() > most) {
-    status = usage_error(
-        err, std::string(args.empty() ? "missing" : "too many") +
-                 " arguments for '" + command + "'");
-    return false;
+    usage_error(std::string(args.empty() ? "missing" : "too many") +
+                " arguments for '" + command + "'");
   }
-  return true;
 }
 
-// Reads and decodes the image FILE, or says why not on `err`.
-bool load(const std::string& path, DecodedImage& image, std::FILE* err) {
+// Reads and decodes the image FILE.
+DecodedImage load(const std::string& path) {
   std::vector<unsigned char> bytes;
   std::string problem = read_image_file(path, bytes);
   if (!problem.empty()) {
-    Console(err).print("tracksbin: %s: %s\n", path.c_str(), problem.c_str());
-    return false;
+    throw CommandError(exit_status::kBadInput, path + ": " + problem);
   }
-  image = decode_image(TrackImageView(bytes.data()));
-  return true;
+  return decode_image(TrackImageView(bytes.data()));
 }
 
 // Writes `text` to standard output: through the console API where that is
 // a Windows console, so that any letter shows, else as the bytes.
-int to_standard_output(const std::string& text, std::FILE* out,
-                       std::FILE* err) {
+void to_standard_output(const std::string& text, std::FILE* out) {
   Console(out).write(text);
   if (std::fflush(out) != 0 || std::ferror(out)) {
-    Console(err).print("tracksbin: standard output cannot be written\n");
-    return exit_status::kOutputFailed;
+    throw CommandError(exit_status::kOutputFailed,
+                       "standard output cannot be written");
   }
-  return exit_status::kSuccess;
 }
 
 // `text` to OUT when given, else to `out`.
-int deliver(const std::string& text, const std::vector<std::string>& args,
-            std::FILE* out, std::FILE* err) {
-  if (args.size() < 2) return to_standard_output(text, out, err);
+void deliver(const std::string& text, const std::vector<std::string>& args,
+             std::FILE* out) {
+  if (args.size() < 2) return to_standard_output(text, out);
   const std::string& output = args[1];
   if (same_file(args[0], output)) {
-    Console(err).print("tracksbin: %s: is the input file; not replaced\n",
-                       output.c_str());
-    return exit_status::kRefusedToReplace;
+    throw CommandError(exit_status::kRefusedToReplace,
+                       output + ": is the input file; not replaced");
   }
   std::string problem = write_whole_file(output, text);
   if (!problem.empty()) {
-    Console(err).print("tracksbin: %s: %s\n", output.c_str(), problem.c_str());
-    return exit_status::kOutputFailed;
+    throw CommandError(exit_status::kOutputFailed, output + ": " + problem);
   }
-  return exit_status::kSuccess;
 }
 
 // The file's name without its folder, for captions.
@@ -128,42 +117,38 @@ std::string base_name(const std::string& path) {
 }
 
 int run_info(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* err) {
-  int status;
-  if (!file_arguments(args, false, "info", err, status)) return status;
-  DecodedImage image;
-  if (!load(args[0], image, err)) return exit_status::kBadInput;
-  return to_standard_output(summary_text(image, args[0]), out, err);
+             std::FILE* /*err*/) {
+  check_file_arguments(args, false, "info");
+  to_standard_output(summary_text(load(args[0]), args[0]), out);
+  return exit_status::kSuccess;
 }
 
 template <typename Render>
 int run_output(const std::vector<std::string>& args, const char* command,
-               Render render, std::FILE* out, std::FILE* err) {
-  int status;
-  if (!file_arguments(args, true, command, err, status)) return status;
-  DecodedImage image;
-  if (!load(args[0], image, err)) return exit_status::kBadInput;
-  return deliver(render(image), args, out, err);
+               Render render, std::FILE* out) {
+  check_file_arguments(args, true, command);
+  deliver(render(load(args[0])), args, out);
+  return exit_status::kSuccess;
 }
 
 int run_gpx(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* err) {
-  return run_output(args, "gpx", gpx_text, out, err);
+            std::FILE* /*err*/) {
+  return run_output(args, "gpx", gpx_text, out);
 }
 
 int run_geojson(const std::vector<std::string>& args, std::FILE* out,
-                std::FILE* err) {
-  return run_output(args, "geojson", geojson_text, out, err);
+                std::FILE* /*err*/) {
+  return run_output(args, "geojson", geojson_text, out);
 }
 
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* err) {
+            std::FILE* /*err*/) {
   return run_output(
       args, "svg",
       [&args](const DecodedImage& image) {
         return svg_text(image, base_name(args[0]));
       },
-      out, err);
+      out);
 }
 
 }  // namespace
@@ -178,13 +163,18 @@ int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
     print_usage(out);
     return exit_status::kSuccess;
   }
-  for (const Subcommand& command : kSubcommands) {
-    if (args[0] == command.name) {
-      return command.run(std::vector<std::string>(args.begin() + 1, args.end()),
-                         out, err);
+  try {
+    for (const Subcommand& command : kSubcommands) {
+      if (args[0] == command.name) {
+        return command.run(
+            std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+      }
     }
+    usage_error("unknown command '" + args[0] + "'");
+  } catch (const CommandError& error) {
+    Console(err).print("tracksbin: %s\n", error.what());
+    return error.status();
   }
-  return usage_error(err, "unknown command '" + args[0] + "'");
 }
 
 }  // namespace tracks
