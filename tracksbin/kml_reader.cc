@@ -57,19 +57,17 @@ class KmlHandler : public XmlTrackHandler {
     const int depth = this->depth();
     bool in_root = name.space == root_space();
     bool in_track_space = in_root || name.space == kGoogleExtensions;
-    if (in_root && name.local == "LineString" && line_depth_ == 0) {
-      close_track();
+    bool line = (in_root && name.local == "LineString") ||
+                (in_track_space && name.local == "Track");
+    TextKind points = in_root && name.local == "coordinates" ? kTuples
+                      : in_track_space && name.local == "coord" ? kCoord
+                                                                 : kNone;
+    // Outside a line no track is open: the one before closed at its end.
+    if (line && line_depth_ == 0) {
       line_depth_ = depth;
-    } else if (in_root && name.local == "coordinates" && line_depth_ > 0 &&
+    } else if (points != kNone && line_depth_ > 0 &&
                depth == line_depth_ + 1) {
-      text_ = kTuples;
-      token_.clear();
-    } else if (in_track_space && name.local == "Track" && line_depth_ == 0) {
-      close_track();
-      line_depth_ = depth;
-    } else if (in_track_space && name.local == "coord" && line_depth_ > 0 &&
-               depth == line_depth_ + 1) {
-      text_ = kCoord;
+      text_ = points;
       token_.clear();
     }
   }
