@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace tracks;
   return fuzz::fuzz_reader(
-      data, size, [](InputStream& input, const ReadOptions& /*options*/, TrackFile& file) {
-        read_kml(input, file);
+      data, size, [](InputStream& input, const ReadOptions& options, TrackFile& file) {
+        read_kml(input, options, file);
       });
 }

@@ -9,7 +9,7 @@
 
 #include "core/input_stream.h"
 #include "fuzz/fuzz_support.h"
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks::fuzz {
 

@@ -20,7 +20,7 @@
 #define TRACKS_TRACKSBIN_GPX_READER_H_
 
 #include "core/input_stream.h"
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 

@@ -152,7 +152,8 @@ class KmlHandler : public XmlTrackHandler {
 
 }  // namespace
 
-void read_kml(InputStream& input, TrackFile& file) {
+void read_kml(InputStream& input, const ReadOptions& /*options*/,
+              TrackFile& file) {
   file.format = TrackFileFormat::kKml;
   KmlHandler handler(file);
   read_xml_tracks(input, handler, "not a KML file: its root element is not kml",

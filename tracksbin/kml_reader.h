@@ -22,14 +22,14 @@
 #define TRACKS_TRACKSBIN_KML_READER_H_
 
 #include "core/input_stream.h"
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 
 // Reads the file's tracks from where the stream stands into `file`.
 // Throws TrackFileError when the root element is not `kml` or the XML
 // breaks off before the first point.
-void read_kml(InputStream& input, TrackFile& file);
+void read_kml(InputStream& input, const ReadOptions& options, TrackFile& file);
 
 }  // namespace tracks
 

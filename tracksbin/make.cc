@@ -136,7 +136,7 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
 
 class MakeRun {
  public:
-  MakeRun(std::FILE* out, std::FILE* err, const TrackFileReader& read)
+  MakeRun(std::FILE* out, std::FILE* err, const InputFileReader& read)
       : out_(out), err_(err), read_(read) {}
 
   int run(const std::vector<std::string>& args) {
@@ -161,7 +161,7 @@ class MakeRun {
 
   Console out_;
   Console err_;
-  const TrackFileReader& read_;
+  const InputFileReader& read_;
 };
 
 void MakeRun::check_output(const MakeOptions& options) {
@@ -273,7 +273,7 @@ void MakeRun::make(const MakeOptions& options) {
 }  // namespace
 
 int run_make(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* err, const TrackFileReader& read) {
+             std::FILE* err, const InputFileReader& read) {
   return MakeRun(out, err, read).run(args);
 }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 
@@ -25,10 +25,10 @@ int run_make(const std::vector<std::string>& args, std::FILE* out,
              std::FILE* err);
 
 // The same run with another way of reading the inputs.
-using TrackFileReader =
+using InputFileReader =
     std::function<TrackFile(const std::string& path, const ReadOptions&)>;
 int run_make(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* err, const TrackFileReader& read);
+             std::FILE* err, const InputFileReader& read);
 
 }  // namespace tracks
 

@@ -64,7 +64,7 @@ class FakeReader {
     Folder::write(name, "fake track file " + std::to_string(contents_.size()));
     contents_[Folder::read(name)] = std::move(file);
   }
-  TrackFileReader reader() {
+  InputFileReader reader() {
     return [this](const std::string& path, const ReadOptions& options) {
       auto found = contents_.find(Folder::read(path));
       if (found == contents_.end()) {

@@ -9,7 +9,7 @@
 
 #include "core/track_image.h"
 #include "tracksbin/simplify.h"
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 

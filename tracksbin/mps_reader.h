@@ -24,7 +24,7 @@
 #include <cstddef>
 
 #include "core/input_stream.h"
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 

@@ -72,7 +72,8 @@ bool looks_like_plt(const unsigned char* data, std::size_t size) {
          std::memcmp(data, kPltHeaderTag, kPltHeaderTagLength) == 0;
 }
 
-void read_plt(InputStream& input, TrackFile& file) {
+void read_plt(InputStream& input, const ReadOptions& /*options*/,
+              TrackFile& file) {
   file.format = TrackFileFormat::kPlt;
   // A byte-order mark stands before the first line, never after a line end.
   if (input.data() == input.end()) input.refill();

@@ -24,7 +24,7 @@
 #include <cstddef>
 
 #include "core/input_stream.h"
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 
@@ -34,7 +34,7 @@ bool looks_like_plt(const unsigned char* data, std::size_t size);
 
 // Reads the file's tracks from the stream's start into `file`.  Throws
 // TrackFileError when the first line is not the .plt header.
-void read_plt(InputStream& input, TrackFile& file);
+void read_plt(InputStream& input, const ReadOptions& options, TrackFile& file);
 
 }  // namespace tracks
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tests/memory_stream.h"
-#include "tracksbin/track_file.h"
-#include "tracksbin/track_stream.h"
+#include "formats/track_file.h"
+#include "formats/track_stream.h"
 
 namespace tracks {
 

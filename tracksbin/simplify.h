@@ -20,7 +20,7 @@
 #include <span>
 #include <vector>
 
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 

@@ -2,7 +2,7 @@
 #ifndef TRACKS_TRACKSBIN_TEXT_NUMBER_H_
 #define TRACKS_TRACKSBIN_TEXT_NUMBER_H_
 
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 

@@ -1,18 +1,35 @@
 // The tracks of one input file, as the readers of `tracksbin make` deliver
 // them: every segment the file itself marks (a GPX trkseg, a KML line, an
 // .mps track record, a .plt segment) is a track of its own, in file order.
-#ifndef TRACKS_TRACKSBIN_TRACK_FILE_H_
-#define TRACKS_TRACKSBIN_TRACK_FILE_H_
+//
+// Every format plugs in the same way: a reader of the signature
+// TrackFileReader, and a row in the table of formats that says how the
+// format's first bytes are recognised.
+#ifndef TRACKS_FORMATS_TRACK_FILE_H_
+#define TRACKS_FORMATS_TRACK_FILE_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/input_stream.h"
+
 namespace tracks {
+
+// The time of a point that the file gives none for.
+inline constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
 
 struct GeoPoint {
   double latitude;   // degrees, north positive
   double longitude;  // degrees, east positive
+  // Milliseconds since 1970-01-01 00:00:00 UTC, or kNoTime.
+  std::int64_t time = kNoTime;
+
+  bool has_time() const { return time != kNoTime; }
 };
 
 struct Track {
@@ -47,9 +64,26 @@ class TrackFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A reader fills `file` (all but its format) from the stream, which stands
+// at the file's first byte.  It keeps what it can of a damaged file, with a
+// warning that says where reading stopped, and throws TrackFileError when
+// nothing of the file can be used.
+using TrackFileReader = void (*)(InputStream& input, const ReadOptions& options,
+                                 TrackFile& file);
+
+// What a format is recognised by: the file's first bytes and, for XML, the
+// local name of its root element.
+struct FileHead {
+  const unsigned char* data;   // the first bytes of the file...
+  std::size_t size;            // ...up to kFileHeadSize of them
+  std::int64_t file_size;      // -1 when the stream cannot tell
+  std::string_view xml_root;   // empty when the file is no XML
+};
+inline constexpr std::size_t kFileHeadSize = 4096;
+
 // Reads the file at `path` (UTF-8), finding its format from its content.
 TrackFile read_track_file(const std::string& path, const ReadOptions& options);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_TRACK_FILE_H_
+#endif  // TRACKS_FORMATS_TRACK_FILE_H_

@@ -1,4 +1,4 @@
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "tracksbin/kml_reader.h"
 #include "tracksbin/mps_reader.h"
 #include "tracksbin/plt_reader.h"
-#include "tracksbin/track_stream.h"
+#include "formats/track_stream.h"
 
 namespace tracks {
 
@@ -42,7 +42,7 @@ TrackFile read_track_stream(InputStream& input, const ReadOptions& options) {
   file.format = *format;
   switch (*format) {
     case TrackFileFormat::kPlt:
-      read_plt(input, file);
+      read_plt(input, options, file);
       break;
     case TrackFileFormat::kMps:
       read_mps(input, options, file);
@@ -51,7 +51,7 @@ TrackFile read_track_stream(InputStream& input, const ReadOptions& options) {
       read_gpx(input, options, file);
       break;
     case TrackFileFormat::kKml:
-      read_kml(input, file);
+      read_kml(input, options, file);
       break;
   }
   return file;

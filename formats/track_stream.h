@@ -1,10 +1,10 @@
 // Reading a track file from an open stream, for tests and fuzz targets
 // that hold the bytes in memory.
-#ifndef TRACKS_TRACKSBIN_TRACK_STREAM_H_
-#define TRACKS_TRACKSBIN_TRACK_STREAM_H_
+#ifndef TRACKS_FORMATS_TRACK_STREAM_H_
+#define TRACKS_FORMATS_TRACK_STREAM_H_
 
 #include "core/input_stream.h"
-#include "tracksbin/track_file.h"
+#include "formats/track_file.h"
 
 namespace tracks {
 
@@ -13,4 +13,4 @@ TrackFile read_track_stream(InputStream& input, const ReadOptions& options);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_TRACK_STREAM_H_
+#endif  // TRACKS_FORMATS_TRACK_STREAM_H_
