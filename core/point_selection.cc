@@ -31,18 +31,18 @@ const double longitude_scale[91] = {
     3880.66646732, 1940.62880083, 0.0,
 };
 
-int exceeds_break_distance(double lat1, double lon1, double lat2, double lon2,
-                           double distance) {
+bool exceeds_break_distance(double lat1, double lon1, double lat2, double lon2,
+                            double distance) {
   double ns = std::fabs(lat2 - lat1) * kMetresPerDegreeLatitude;
-  if (ns > distance) return 1;
+  if (ns > distance) return true;
   // Most pairs lie well within the distance even at the equator's scale,
   // the largest of the table.  Rounded products and sums never decrease
-  // when an operand grows, so then the test below says 0 as well, and the
+  // when an operand grows, so then the test below says no as well, and the
   // mean latitude need not be worked out.
   double ew_at_most = std::fabs(lon2 - lon1) * longitude_scale[0];
   if (ew_at_most <= distance &&
       distance * distance >= ns * ns + ew_at_most * ew_at_most) {
-    return 0;
+    return false;
   }
   // The mean latitude to the nearest whole degree picks the scale.  Latitudes
   // reaching here lie within +-180, so the index is small.
@@ -52,9 +52,9 @@ int exceeds_break_distance(double lat1, double lon1, double lat2, double lon2,
     int m = static_cast<int>(std::fabs(mean));
     ew = std::fabs(lon2 - lon1) * longitude_scale[m];
   }
-  if (ew > distance) return 1;
-  if (distance * distance >= ns * ns + ew * ew) return 0;
-  return 1;
+  if (ew > distance) return true;
+  if (distance * distance >= ns * ns + ew * ew) return false;
+  return true;
 }
 
 void PointSelection::detect_break(const TrackPoint& point) {
@@ -62,7 +62,7 @@ void PointSelection::detect_break(const TrackPoint& point) {
   if (!track_start_pending_ &&
       exceeds_break_distance(previous_latitude_, previous_longitude_,
                              point.latitude, point.longitude,
-                             static_cast<double>(break_distance_)) == 1) {
+                             static_cast<double>(break_distance_))) {
     track_start_pending_ = true;
   }
   previous_latitude_ = point.latitude;

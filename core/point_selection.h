@@ -27,11 +27,11 @@ extern const double longitude_scale[91];
 // Metres per degree of latitude on the same sphere.
 inline constexpr double kMetresPerDegreeLatitude = 111195.48679259;
 
-// 1 when the two points lie farther apart than `distance` metres on a flat
-// north-south / east-west approximation, else 0.  A distance exactly equal
+// Whether the two points lie farther apart than `distance` metres on a flat
+// north-south / east-west approximation.  A distance exactly equal
 // is no break.  The longitude difference is not folded into -180..180.
-int exceeds_break_distance(double lat1, double lon1, double lat2, double lon2,
-                           double distance);
+bool exceeds_break_distance(double lat1, double lon1, double lat2, double lon2,
+                            double distance);
 
 // The most points a run stores; the last four slots stay empty.
 inline constexpr std::int64_t kMaxStoredPoints = 9996;

@@ -34,7 +34,7 @@ TEST(LongitudeScaleTest, MatchesTheSphere) {
 
 struct DistanceCase {
   double lat1, lon1, lat2, lon2, distance;
-  int expected;
+  bool expected;
 };
 
 // Keeps test names short and readable.
@@ -55,52 +55,52 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BreakDistanceTest,
     testing::Values(
         // One meridian: 1000.76 m breaks, 989.6 m does not.
-        DistanceCase{55.0, 37.0, 55.009, 37.0, 1000, 1},
-        DistanceCase{55.0, 37.0, 55.0089, 37.0, 1000, 0},
-        DistanceCase{55.009, 37.0, 55.0, 37.0, 1000, 1},
+        DistanceCase{55.0, 37.0, 55.009, 37.0, 1000, true},
+        DistanceCase{55.0, 37.0, 55.0089, 37.0, 1000, false},
+        DistanceCase{55.009, 37.0, 55.0, 37.0, 1000, true},
         // Latitude 60: 945 m does not break, 1000.8 m does.
-        DistanceCase{60.0, 0.0, 60.0, 0.017, 1000, 0},
-        DistanceCase{60.0, 0.0, 60.0, 0.018, 1000, 1},
-        DistanceCase{60.0, 0.018, 60.0, 0.0, 1000, 1},
+        DistanceCase{60.0, 0.0, 60.0, 0.017, 1000, false},
+        DistanceCase{60.0, 0.0, 60.0, 0.018, 1000, true},
+        DistanceCase{60.0, 0.018, 60.0, 0.0, 1000, true},
         // Neither axis alone, but the diagonal: 700 m and 720 m.
-        DistanceCase{0.0, 0.0, 0.0062952, 0.0064751, 1000, 1},
-        DistanceCase{0.0, 0.0, 0.0050, 0.0050, 1000, 0},
+        DistanceCase{0.0, 0.0, 0.0062952, 0.0064751, 1000, true},
+        DistanceCase{0.0, 0.0, 0.0050, 0.0050, 1000, false},
         // The longitude difference is not folded across 180 degrees.
-        DistanceCase{10.0, 179.99, 10.0, -179.99, 1000, 1},
-        DistanceCase{89.6, 179.99, 89.6, -179.99, 1000, 0},
+        DistanceCase{10.0, 179.99, 10.0, -179.99, 1000, true},
+        DistanceCase{89.6, 179.99, 89.6, -179.99, 1000, false},
         // Index above 89 from a mean of 89.5 up (or below -89.5): only the
         // north-south distance counts; -89.5 itself rounds to 89.
-        DistanceCase{89.5, 0.0, 89.5, 1.0, 1000, 0},
-        DistanceCase{-89.6, 0.0, -89.6, 1.0, 1000, 0},
-        DistanceCase{-89.5, 0.0, -89.5, 1.0, 1000, 1},
-        DistanceCase{-89.5, 0.0, -89.5, 0.5, 1000, 0},
+        DistanceCase{89.5, 0.0, 89.5, 1.0, 1000, false},
+        DistanceCase{-89.6, 0.0, -89.6, 1.0, 1000, false},
+        DistanceCase{-89.5, 0.0, -89.5, 1.0, 1000, true},
+        DistanceCase{-89.5, 0.0, -89.5, 0.5, 1000, false},
         // Same point: nothing to break.
-        DistanceCase{55.0, 37.0, 55.0, 37.0, 1, 0}));
+        DistanceCase{55.0, 37.0, 55.0, 37.0, 1, false}));
 
 TEST(BreakDistanceTest, ExactlyTheDistanceIsNoBreak) {
   for (double dlat : {0.009, 0.0123, 1.0, 0.5}) {
     double ns = std::fabs(dlat - 0.0) * kMetresPerDegreeLatitude;
-    EXPECT_EQ(0, exceeds_break_distance(0.0, 5.0, dlat, 5.0, ns)) << dlat;
-    EXPECT_EQ(1, exceeds_break_distance(0.0, 5.0, dlat, 5.0,
-                                        std::nextafter(ns, 0.0)))
+    EXPECT_FALSE(exceeds_break_distance(0.0, 5.0, dlat, 5.0, ns)) << dlat;
+    EXPECT_TRUE(exceeds_break_distance(0.0, 5.0, dlat, 5.0,
+                                       std::nextafter(ns, 0.0)))
         << dlat;
   }
 }
 
 // The test written out plainly, step by step, without the shortcut that
 // exceeds_break_distance takes for pairs well within the distance.
-int plain_break_test(double lat1, double lon1, double lat2, double lon2,
-                     double distance) {
+bool plain_break_test(double lat1, double lon1, double lat2, double lon2,
+                      double distance) {
   double ns = std::fabs(lat2 - lat1) * kMetresPerDegreeLatitude;
-  if (ns > distance) return 1;
+  if (ns > distance) return true;
   double mean = std::floor((lat1 + lat2) * 0.5 + 0.5);
   double ew = 0.0;
   if (std::fabs(mean) <= 89.0) {
     ew = std::fabs(lon2 - lon1) *
          longitude_scale[static_cast<int>(std::fabs(mean))];
   }
-  if (ew > distance) return 1;
-  return distance * distance >= ns * ns + ew * ew ? 0 : 1;
+  if (ew > distance) return true;
+  return !(distance * distance >= ns * ns + ew * ew);
 }
 
 TEST(BreakDistanceTest, ShortcutAgreesNearTheDistance) {
@@ -120,8 +120,8 @@ TEST(BreakDistanceTest, ShortcutAgreesNearTheDistance) {
     double lat2 = lat1 + reach * std::cos(angle) / kMetresPerDegreeLatitude;
     double scale = longitude_scale[static_cast<int>(std::fabs(lat1))];
     double lon2 = lon1 + (scale > 0 ? reach * std::sin(angle) / scale : 0.0);
-    int expected = plain_break_test(lat1, lon1, lat2, lon2, distance);
-    breaks += expected;
+    bool expected = plain_break_test(lat1, lon1, lat2, lon2, distance);
+    breaks += expected ? 1 : 0;
     ASSERT_EQ(expected,
               exceeds_break_distance(lat1, lon1, lat2, lon2, distance))
         << lat1 << " " << lon1 << " " << lat2 << " " << lon2 << " "

@@ -47,7 +47,7 @@ void TrackCollection::split(std::size_t from) {
     const GeoPoint& a = points_[i - 1];
     const GeoPoint& b = points_[i];
     if (exceeds_break_distance(a.latitude, a.longitude, b.latitude,
-                               b.longitude, distance) == 1) {
+                               b.longitude, distance)) {
       starts_.push_back(static_cast<std::uint32_t>(i));
     }
   }
