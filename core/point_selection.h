@@ -14,24 +14,12 @@
 #include <cstdint>
 
 #include "core/console.h"
+#include "core/earth.h"
 #include "core/point_source.h"
 #include "core/run_error.h"
 #include "core/track_image.h"
 
 namespace tracks {
-
-// Metres per degree of longitude at whole degrees of latitude 0 to 90, on a
-// sphere of radius 6371032 m, rounded to 8 decimals.
-extern const double longitude_scale[91];
-
-// Metres per degree of latitude on the same sphere.
-inline constexpr double kMetresPerDegreeLatitude = 111195.48679259;
-
-// Whether the two points lie farther apart than `distance` metres on a flat
-// north-south / east-west approximation.  A distance exactly equal
-// is no break.  The longitude difference is not folded into -180..180.
-bool exceeds_break_distance(double lat1, double lon1, double lat2, double lon2,
-                            double distance);
 
 // The most points a run stores; the last four slots stay empty.
 inline constexpr std::int64_t kMaxStoredPoints = 9996;

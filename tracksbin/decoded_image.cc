@@ -7,12 +7,6 @@
 
 namespace tracks {
 
-namespace {
-
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
-}  // namespace
-
 std::size_t first_byte_past_count(const TrackImageView& view) {
   std::size_t offset = 8 + 8 * static_cast<std::size_t>(view.point_count());
   while (offset < TrackImage::kSize && view.bytes()[offset] == 0) ++offset;
@@ -21,18 +15,6 @@ std::size_t first_byte_past_count(const TrackImageView& view) {
 
 std::string count_text(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-double distance_km(double lat1, double lon1, double lat2, double lon2) {
-  double phi1 = lat1 * kRadiansPerDegree;
-  double phi2 = lat2 * kRadiansPerDegree;
-  double half_dphi = (phi2 - phi1) / 2.0;
-  double half_dlambda = (lon2 - lon1) * kRadiansPerDegree / 2.0;
-  double a = std::sin(half_dphi) * std::sin(half_dphi) +
-             std::cos(phi1) * std::cos(phi2) * std::sin(half_dlambda) *
-                 std::sin(half_dlambda);
-  a = std::min(1.0, std::max(0.0, a));
-  return 2.0 * kEarthRadiusKm * std::asin(std::sqrt(a));
 }
 
 std::string image_problem(const unsigned char* bytes, std::size_t size) {

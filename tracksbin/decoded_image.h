@@ -12,17 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "core/earth.h"
 #include "core/track_image.h"
 
 namespace tracks {
 
-inline constexpr double kEarthRadiusKm = 6371.032;
-
 // A count with its noun: "1 point", "2 points".
 std::string count_text(long long n, const char* one, const char* many);
-
-// Great-circle distance in km between two points given in degrees.
-double distance_km(double lat1, double lon1, double lat2, double lon2);
 
 struct TrackSummary {
   int first_slot = 0;

@@ -39,16 +39,6 @@ TEST(ImageProblemTest, TellsWhatIsNoImage) {
   }
 }
 
-TEST(DistanceTest, GreatCircleOnTheConvertersSphere) {
-  const double degree = 6371.032 * 3.14159265358979323846 / 180.0;
-  EXPECT_NEAR(degree, distance_km(10, 20, 11, 20), 1e-9);
-  EXPECT_NEAR(degree, distance_km(0, 0, 0, 1), 1e-9);
-  // The short way across the antimeridian.
-  EXPECT_NEAR(degree, distance_km(0, 179.5, 0, -179.5), 1e-9);
-  EXPECT_NEAR(180 * degree, distance_km(-90, 0, 90, 0), 1e-6);
-  EXPECT_EQ(0.0, distance_km(55.75, 37.62, 55.75, 37.62));
-}
-
 // Slots of made-up images: (latitude, longitude, track start).
 struct Slot {
   double latitude, longitude;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/point_selection.h"
+#include "core/earth.h"
 
 namespace tracks {
 

@@ -4,32 +4,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/point_selection.h"
+#include "core/earth.h"
 
 namespace tracks {
 namespace {
-
-// Metres per degree of longitude, interpolated between the whole degrees of
-// the core's table: plain arithmetic, the same in every build.
-double metres_per_degree_longitude(double latitude) {
-  double a = std::fabs(latitude);
-  if (!(a < 90.0)) return 0.0;  // also a latitude that is not a number
-  int i = static_cast<int>(a);
-  double f = a - i;
-  return longitude_scale[i] + (longitude_scale[i + 1] - longitude_scale[i]) * f;
-}
-
-// Longitude difference folded into -180..180, so a track over the date line
-// stays one piece.
-double longitude_difference(double from, double to) {
-  double d = to - from;
-  if (d > 180.0 || d < -180.0) {
-    d = std::fmod(d, 360.0);
-    if (d > 180.0) d -= 360.0;
-    if (d < -180.0) d += 360.0;
-  }
-  return d;
-}
 
 struct Offset {
   double east;

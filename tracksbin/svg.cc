@@ -4,14 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/earth.h"
 #include "tracksbin/writers.h"
 
 namespace tracks {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kKmPerDegree = kEarthRadiusKm * kPi / 180.0;
 
 // Picture geometry, in SVG user units (pixels).
 constexpr double kWidth = 900.0;
@@ -65,13 +63,6 @@ std::string degree_label(double value, int decimals, char positive,
   }
   if (std::fabs(value) == 180.0) return text + "\xC2\xB0";
   return text + "\xC2\xB0" + (value > 0 ? positive : negative);
-}
-
-// -180 .. under 180.
-double normal_longitude(double longitude) {
-  double l = std::fmod(longitude + 180.0, 360.0);
-  if (l < 0) l += 360.0;
-  return l - 180.0;
 }
 
 struct Frame {
@@ -223,8 +214,7 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
   for (const ImagePoint& point : image.points) {
     double lon = point.longitude();
     if (!longitudes.empty()) {
-      double previous = longitudes.back();
-      lon += 360.0 * std::round((previous - lon) / 360.0);
+      lon = unwound_longitude(longitudes.back(), lon);
     }
     longitudes.push_back(lon);
     latitudes.push_back(point.latitude());
