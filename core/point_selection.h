@@ -21,9 +21,6 @@
 
 namespace tracks {
 
-// The most points a run stores; the last four slots stay empty.
-inline constexpr std::int64_t kMaxStoredPoints = 9996;
-
 class PointSelection {
  public:
   PointSelection(TrackImage& image, Console& console,

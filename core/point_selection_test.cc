@@ -168,7 +168,7 @@ TEST_P(ThinningTest, StoresAtMost9996) {
     }
   }
   EXPECT_EQ(static_cast<std::int64_t>(n), expected);
-  for (std::size_t i = 8 + 8 * 9996; i < TrackImage::kSize; ++i) {
+  for (std::size_t i = slot_offset(9996); i < TrackImage::kSize; ++i) {
     ASSERT_EQ(0, image.bytes()[i]);
   }
 }

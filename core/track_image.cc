@@ -11,10 +11,6 @@ namespace {
 constexpr std::uint32_t kTrackStartBit = 0x80000000u;
 constexpr std::uint32_t kLatitudeBits = 0x7FFFFFFFu;
 
-std::size_t slot_offset(int slot) {
-  return 8 + 8 * static_cast<std::size_t>(slot);
-}
-
 std::uint32_t longitude_field(std::int64_t longitude_code) {
   // Low 32 bits: the field wraps by a full turn rather than saturate.
   return static_cast<std::uint32_t>(longitude_code);

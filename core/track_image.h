@@ -15,8 +15,8 @@
 //                       track
 //
 // There are 10000 slots (i = 0..9999).  Slots past the point count are all
-// zero bytes; the converters store at most 9996 points, so the last four
-// slots are always zero.
+// zero bytes; the converters store at most 9996 points (kMaxStoredPoints),
+// so the last four slots are always zero.
 //
 // Coordinate code: degrees in units of 180 / 2^31 degree, rounded to the
 // nearest integer with halves going up:
@@ -34,6 +34,24 @@
 #include <cstdint>
 
 namespace tracks {
+
+// The most points a converter stores; the last four slots stay empty.
+inline constexpr std::int64_t kMaxStoredPoints = 9996;
+
+// The byte offset of slot i, 0 <= i <= kSlots: slot kSlots would begin at
+// the end of the image.
+constexpr std::size_t slot_offset(int slot) {
+  return 8 + 8 * static_cast<std::size_t>(slot);
+}
+
+// The slot that holds the byte at `offset`, 8 <= offset < kSize.
+constexpr int slot_at_offset(std::size_t offset) {
+  return static_cast<int>((offset - 8) / 8);
+}
+
+// The latitude code that +90 and -90 are both stored as: a 31-bit field
+// reaches from -90 to just under +90.
+inline constexpr std::int32_t kPoleLatitudeCode = -(1 << 30);
 
 // The coordinate code of an angle in degrees.  Angles far outside a full turn
 // (or not a number) never reach here from a point source; they give 0 rather

@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::require(count >= 2 && count <= 9996, "2 to 9996 points stored");
   fuzz::require(view.reserved() == 0, "reserved word is zero");
   fuzz::require(view.slot(0).starts_track, "the first point starts a track");
-  for (std::size_t i = 8 + 8 * static_cast<std::size_t>(count); i < image.size();
-       ++i) {
+  for (std::size_t i = slot_offset(count); i < image.size(); ++i) {
     fuzz::require(image[i] == 0, "slots past the count are zero");
   }
   return 0;

@@ -1,14 +1,12 @@
 #include "tracksbin/decoded_image.h"
 
-#include "core/point_selection.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace tracks {
 
 std::size_t first_byte_past_count(const TrackImageView& view) {
-  std::size_t offset = 8 + 8 * static_cast<std::size_t>(view.point_count());
+  std::size_t offset = slot_offset(view.point_count());
   while (offset < TrackImage::kSize && view.bytes()[offset] == 0) ++offset;
   return offset;
 }
@@ -77,14 +75,14 @@ DecodedImage decode_image(const TrackImageView& view) {
   }
   const std::size_t stray = first_byte_past_count(view);
   if (stray < TrackImage::kSize) {
-    warnings.push_back("slot " + std::to_string((stray - 8) / 8) +
+    warnings.push_back("slot " + std::to_string(slot_at_offset(stray)) +
                        ", past the point count, holds nonzero bytes");
   }
   // A 31-bit latitude reaches from -90 to just under +90 degrees, so no
   // latitude lies beyond; -90 is also what +90 was stored as.
   long long at_pole = 0;
   for (const ImagePoint& point : image.points) {
-    if (point.latitude_code == -(1 << 30)) ++at_pole;
+    if (point.latitude_code == kPoleLatitudeCode) ++at_pole;
   }
   if (at_pole > 0) {
     warnings.push_back(count_text(at_pole, "point lies", "points lie") +

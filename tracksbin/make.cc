@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "core/console.h"
-#include "core/point_selection.h"
 #include "core/track_image.h"
 #include "tracksbin/decoded_image.h"
 #include "tracksbin/exit_status.h"
