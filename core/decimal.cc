@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "core/point_reading.h"
+#include "core/coordinate_bounds.h"
 
 namespace tracks {
 namespace {

@@ -1,6 +1,7 @@
 #include "gpx/gpx_source.h"
 
 #include "core/byte_search.h"
+#include "core/coordinate_bounds.h"
 #include "core/decimal.h"
 #include "core/point_reading.h"
 

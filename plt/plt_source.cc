@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/byte_search.h"
+#include "core/coordinate_bounds.h"
 #include "core/decimal.h"
 #include "core/point_reading.h"
 #include "core/run_error.h"

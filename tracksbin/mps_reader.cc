@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/coordinate_bounds.h"
 #include "mps/mps_source.h"
 
 namespace tracks {
@@ -65,7 +66,7 @@ bool read_track_record(InputStream& input, std::int64_t record,
     }
     GeoPoint point{semicircles_to_degrees(little_endian_int32(bytes)),
                    semicircles_to_degrees(little_endian_int32(bytes + 4))};
-    if (point.latitude >= -90.0 && point.latitude <= 90.0) {
+    if (latitude_on_globe(point.latitude)) {
       track.points.push_back(point);
     }
     std::int64_t tail = left < kPointSize ? left - 8 : kPointSize - 8;

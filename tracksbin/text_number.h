@@ -2,6 +2,7 @@
 #ifndef TRACKS_TRACKSBIN_TEXT_NUMBER_H_
 #define TRACKS_TRACKSBIN_TEXT_NUMBER_H_
 
+#include "core/coordinate_bounds.h"
 #include "formats/track_file.h"
 
 namespace tracks {
@@ -15,11 +16,9 @@ bool field_number(const char* begin, const char* end, double& value);
 // The same for a NUL-terminated text.
 bool text_number(const char* text, double& value);
 
-// Whether a point lies on the globe: latitude within -90..90 and longitude
-// within -180..180, bounds included (false for values that are no number).
+// Whether a point lies on the globe (core/coordinate_bounds.h).
 inline bool on_globe(const GeoPoint& point) {
-  return point.latitude >= -90.0 && point.latitude <= 90.0 &&
-         point.longitude >= -180.0 && point.longitude <= 180.0;
+  return on_globe(point.latitude, point.longitude);
 }
 
 }  // namespace tracks
