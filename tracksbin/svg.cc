@@ -180,7 +180,7 @@ std::string xml_text(const std::string& text) {
     }
     // A well-formed UTF-8 sequence is kept whole; anything else is one '?'.
     std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4
-                         : c >= 0xE0          ? 3
+                         : c >= 0xE0 && c <= 0xEF ? 3
                          : c >= 0xC2 && c <= 0xDF ? 2
                                                   : 0;
     bool good = length > 0 && i + length <= n;

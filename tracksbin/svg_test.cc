@@ -31,6 +31,7 @@ TEST(XmlTextTest, EscapesMarkupAndReplacesWhatIsNoUtf8) {
       {"cut \xD0", "cut ?"},
       {"overlong \xC0\xAF", "overlong ??"},
       {"surrogate \xED\xA0\x80", "surrogate ???"},
+      {"no lead \xF5\x80\x80 \xFF\xBF\xBF", "no lead ??? ???"},
   };
   for (const auto& [text, xml] : cases) EXPECT_EQ(xml, xml_text(text)) << text;
 }
