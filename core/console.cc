@@ -1,5 +1,7 @@
 #include "core/console.h"
 
+#include "core/utf8.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -88,53 +90,13 @@ void Console::write_console(std::string_view utf8_text) {
 std::u16string utf8_to_utf16(std::string_view utf8) {
   std::u16string text;
   text.reserve(utf8.size());
-  std::size_t i = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t n = utf8.size();
-  auto byte = [&utf8](std::size_t at) {
-    return static_cast<unsigned char>(utf8[at]);
-  };
-  while (i < n) {
-    unsigned char lead = byte(i);
-    if (lead < 0x80) {
-      text += static_cast<char16_t>(lead);
-      ++i;
-      continue;
-    }
-    // The length of the sequence and the range its second byte must lie
-    // in; the range excludes overlong forms, surrogates and code points
-    // past U+10FFFF.
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    char32_t c = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      c = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      c = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    ++i;
-    bool complete = length > 0;
-    for (int k = 1; k < length; ++k) {
-      if (i >= n || byte(i) < low || byte(i) > high) {
-        complete = false;
-        break;
-      }
-      c = (c << 6) | (byte(i) & 0x3F);
-      ++i;
-      low = 0x80;
-      high = 0xBF;
-    }
-    // An ill-formed sequence ends before the first byte that cannot
-    // continue it, and that byte starts afresh.
-    if (!complete) {
+  for (std::size_t i = 0; i < n;) {
+    Utf8Sequence sequence = utf8_sequence(bytes + i, n - i);
+    i += sequence.length;
+    char32_t c = sequence.code_point;
+    if (!sequence.well_formed) {
       text += u'\uFFFD';
     } else if (c >= 0x10000) {
       c -= 0x10000;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/earth.h"
+#include "core/utf8.h"
 #include "tracksbin/writers.h"
 
 namespace tracks {
@@ -178,26 +179,12 @@ std::string xml_text(const std::string& text) {
       ++i;
       continue;
     }
-    // A well-formed UTF-8 sequence is kept whole; anything else is one '?'.
-    std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4
-                         : c >= 0xE0 && c <= 0xEF ? 3
-                         : c >= 0xC2 && c <= 0xDF ? 2
-                                                  : 0;
-    bool good = length > 0 && i + length <= n;
-    for (std::size_t k = 1; good && k < length; ++k) {
-      good = (s[i + k] & 0xC0) == 0x80;
-    }
-    if (good && length == 3) {
-      unsigned second = s[i + 1];
-      good = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0);
-    }
-    if (good && length == 4) {
-      unsigned second = s[i + 1];
-      good = !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
-    }
-    if (good) {
-      out.append(text, i, length);
-      i += length;
+    // A well-formed UTF-8 sequence is kept whole; anything else is one '?'
+    // a byte.
+    const Utf8Sequence sequence = utf8_sequence(s + i, n - i);
+    if (sequence.well_formed) {
+      out.append(text, i, sequence.length);
+      i += sequence.length;
     } else {
       out += '?';
       ++i;
