@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/earth.h"
+
 namespace tracks {
 
 std::size_t first_byte_past_count(const TrackImageView& view) {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/earth.h"
 #include "core/track_image.h"
 
 namespace tracks {
