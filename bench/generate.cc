@@ -1,14 +1,14 @@
 // Writes the benchmark inputs: one simulated trip as an OziExplorer .plt, a
-// GPX file and a MapSource .mps file.
+// GPX file, a MapSource .mps file and a FIT activity.
 //
 //   bench_generate OUTPUT_DIR POINTS [SEED]
 //
-// writes OUTPUT_DIR/track-POINTS-SEED.{plt,gpx,mps}.  The trip is a random
+// writes OUTPUT_DIR/track-POINTS-SEED.{plt,gpx,mps,fit}.  The trip is a random
 // walk on integers only (positions in 1e-7 degree, heights in decimetres,
 // times in seconds), so the same seed gives the same bytes on every machine.
 // Every few tens of thousands of points the receiver "loses" the signal and
 // the trip resumes a few kilometres away: that starts a new GPX trkseg and a
-// new .mps track record, and makes the converters break the track there.
+// new .mps track record and a timer stop and start in the FIT file, and makes the converters break the track there.
 //
 // Each file is written under a temporary name and renamed when complete, so
 // an interrupted run never leaves a short file behind.
@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/little_endian.h"
+#include "fit/fit_format.h"
 
 namespace {
 
@@ -357,6 +359,104 @@ void write_mps(const std::string& dir, const std::string& name, long points,
   out.finish();
 }
 
+struct FitField {
+  unsigned number, size, base_type;
+};
+
+// FIT messages, little-endian, appended to a string.
+struct FitData {
+  std::string bytes;
+  void u8(unsigned v) { bytes.push_back(static_cast<char>(v)); }
+  void u16(unsigned v) {
+    u8(v & 0xFF);
+    u8(v >> 8 & 0xFF);
+  }
+  void u32(std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  }
+  // A definition of local type `local`: fields of (number, size, base type).
+  void define(unsigned local, unsigned global,
+              std::initializer_list<FitField> fields) {
+    u8(0x40 | local);
+    u8(0);  // reserved
+    u8(0);  // little-endian
+    u16(global);
+    u8(static_cast<unsigned>(fields.size()));
+    for (const FitField& field : fields) {
+      u8(field.number);
+      u8(field.size);
+      u8(field.base_type);
+    }
+  }
+};
+
+std::uint32_t fit_time(std::int64_t t) {
+  return static_cast<std::uint32_t>(1704067200 + t -
+                                    tracks::fit::kEpochUnixSeconds);
+}
+
+// A FIT activity: file_id, one record a point (timestamp, position,
+// altitude), a timer stop and start event at each signal loss, and one
+// session at the end.  The messages are gathered in memory, since the header
+// holds their size and the CRC covers both.
+void write_fit(const std::string& dir, const std::string& name, long points,
+               std::uint64_t seed) {
+  enum : unsigned { kFileId = 0, kSession = 18, kRecord = 20, kEvent = 21 };
+  FitData data;
+  data.define(0, kFileId, {{0, 1, 0x00}, {1, 2, 0x84}, {4, 4, 0x86}});
+  data.u8(0);
+  data.u8(4);       // type: activity
+  data.u16(1);      // manufacturer
+  data.u32(fit_time(157 * 86400 + 6 * 3600));
+  data.define(1, kRecord,
+              {{253, 4, 0x86}, {0, 4, 0x85}, {1, 4, 0x85}, {2, 2, 0x84}});
+  data.define(2, kEvent, {{253, 4, 0x86}, {0, 1, 0x00}, {1, 1, 0x00}});
+  Trip trip(seed);
+  std::uint32_t start_time = 0;
+  std::uint32_t last_time = 0;
+  for (long i = 0; i < points; ++i) {
+    Point p = trip.next();
+    if (i == 0) start_time = fit_time(p.time);
+    if (p.segment_start && i > 0) {
+      for (unsigned type : {4u, 0u}) {  // stop all, then start
+        data.u8(2);
+        data.u32(type == 4 ? last_time : fit_time(p.time));
+        data.u8(0);  // timer
+        data.u8(type);
+      }
+    }
+    last_time = fit_time(p.time);
+    data.u8(1);
+    data.u32(last_time);
+    data.u32(semicircles(p.lat));
+    data.u32(semicircles(p.lon));
+    // Altitude in 1/5 m above -500 m.
+    data.u16(static_cast<unsigned>((p.ele + 5000) / 2));
+  }
+  data.define(3, kSession, {{253, 4, 0x86}, {2, 4, 0x86}});
+  data.u8(3);
+  data.u32(last_time);
+  data.u32(start_time);
+
+  unsigned char header[14] = {14, 0x20, 0x54, 0x08};  // protocol, profile
+  tracks::store_le32(static_cast<std::uint32_t>(data.bytes.size()), header + 4);
+  std::memcpy(header + 8, ".FIT", 4);
+  std::uint16_t crc = tracks::fit::crc_update(0, header, 12);
+  header[12] = static_cast<unsigned char>(crc);
+  header[13] = static_cast<unsigned char>(crc >> 8);
+  crc = tracks::fit::crc_update(
+      tracks::fit::crc_update(0, header, sizeof header),
+      reinterpret_cast<const unsigned char*>(data.bytes.data()),
+      data.bytes.size());
+  Output out(dir, name);
+  out.write(header, sizeof header);
+  out.write(data.bytes.data(), data.bytes.size());
+  out.u8(crc & 0xFF);
+  out.u8(crc >> 8);
+  out.finish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -376,5 +476,6 @@ int main(int argc, char** argv) {
   write_plt(dir, base + ".plt", points, seed);
   write_gpx(dir, base + ".gpx", points, seed);
   write_mps(dir, base + ".mps", points, seed);
+  write_fit(dir, base + ".fit", points, seed);
   return 0;
 }
