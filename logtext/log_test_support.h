@@ -2,8 +2,9 @@
 #ifndef TRACKS_LOGTEXT_LOG_TEST_SUPPORT_H_
 #define TRACKS_LOGTEXT_LOG_TEST_SUPPORT_H_
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "formats/track_file.h"
@@ -20,12 +21,17 @@ inline std::string points_text(const TrackFile& file) {
       const GeoPoint& p = track.points[i];
       char when[40] = "-";
       if (p.has_time()) {
-        std::time_t seconds = static_cast<std::time_t>(p.time / 1000);
-        std::tm tm{};
-        gmtime_r(&seconds, &tm);
-        std::size_t n = std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &tm);
-        std::snprintf(when + n, sizeof when - n, ".%03d",
-                      static_cast<int>(p.time % 1000));
+        using namespace std::chrono;
+        const std::int64_t day_ms = 86400000;
+        std::int64_t days = p.time / day_ms - (p.time % day_ms < 0 ? 1 : 0);
+        std::int64_t ms = p.time - days * day_ms;
+        year_month_day date{sys_days{std::chrono::days{days}}};
+        std::snprintf(when, sizeof when, "%04d-%02u-%02uT%02d:%02d:%02d.%03d",
+                      static_cast<int>(date.year()),
+                      static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()),
+                      static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+                      static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
       }
       char point[96];
       std::snprintf(point, sizeof point, "%s%.6f %.6f %s", i ? ";" : "",
