@@ -175,9 +175,10 @@ class FixTrack {
 enum class Outcome { kTaken, kPassed, kMalformed };
 
 Outcome read_rmc(const Fields& fields, FixTrack& track) {
-  if (fields.count < 10) return Outcome::kMalformed;
-  if (fields.at[2] == "V") return Outcome::kPassed;
-  if (fields.at[2] != "A") return Outcome::kMalformed;
+  if (fields.count >= 3 && fields.at[2] == "V") return Outcome::kPassed;
+  if (fields.count < 10 || fields.at[2] != "A") return Outcome::kMalformed;
+  // Newer receivers add a mode; N marks the data not valid.
+  if (fields.count > 12 && fields.at[12] == "N") return Outcome::kPassed;
   GeoPoint point{};
   std::int64_t tod, days;
   if (!read_time(fields.at[1], tod) || !read_position(fields, 3, point) ||
@@ -216,12 +217,6 @@ bool is_address(std::string_view address) {
   return address.size() == 5 || address[0] == 'P';
 }
 
-// One line of the head: [begin, end) and whether a line end follows it.
-struct HeadLine {
-  std::string_view text;
-  bool ended;
-};
-
 }  // namespace
 
 bool looks_like_nmea(const FileHead& head) {
@@ -234,15 +229,18 @@ bool looks_like_nmea(const FileHead& head) {
     if (start == std::string_view::npos) return false;
     rest.remove_prefix(start);
     std::size_t end = rest.find_first_of("\r\n");
-    HeadLine head_line{rest.substr(0, end), end != std::string_view::npos};
-    rest.remove_prefix(head_line.text.size());
-    for (char c : head_line.text) {
+    std::string_view text = rest.substr(0, end);
+    rest.remove_prefix(text.size());
+    for (char c : text) {
       if (c < ' ' || c > '~') return false;
     }
-    if (head_line.text.empty() || head_line.text[0] != '$') continue;
+    if (text[0] != '$') continue;
     std::string_view body;
-    Check check = check_sentence(head_line.text.substr(1), body);
-    if (check == Check::kWrong && head_line.ended) return false;
+    // A line cut by the end of the head may lack its last checksum digit.
+    if (check_sentence(text.substr(1), body) == Check::kWrong &&
+        end != std::string_view::npos) {
+      return false;
+    }
     return is_address(body.substr(0, body.find(',')));
   }
   return false;
@@ -263,8 +261,9 @@ void read_nmea(InputStream& input, const ReadOptions& /*options*/,
     Check check = check_sentence(std::string_view(line).substr(dollar + 1), body);
     split_fields(body, fields);
     std::string_view address = fields.at[0];
-    bool rmc = address.size() == 5 && address.substr(2) == "RMC";
-    bool gga = address.size() == 5 && address.substr(2) == "GGA";
+    bool standard = address.size() == 5 && is_address(address);
+    bool rmc = standard && address.substr(2) == "RMC";
+    bool gga = standard && address.substr(2) == "GGA";
     Outcome outcome = Outcome::kPassed;
     if (check == Check::kWrong || (lines.overlong() && (rmc || gga))) {
       outcome = Outcome::kMalformed;

@@ -79,6 +79,8 @@ TEST(NmeaReader, FixesDatesAndDamage) {
        rmc("120000", "010324", "V") + gga("120001", "0") +
            sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
            sentence("PGRMZ,246,f,3") + "$GPRMC,120002,V,,,,,,,,,,N\r\n" +
+           "$GPRMC,120004,V\r\n" +
+           sentence("GPRMC,120005,A,4807.038,N,01131.000,E,,,010324,,,N") +
            gga("120003"),
        at("-"), "no RMC sentence gives the date: the points keep no time"},
       {"midnight: a GGA past it before the RMC of the new day",
