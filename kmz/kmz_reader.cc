@@ -2,11 +2,13 @@
 
 #include <minizip/unzip.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tracksbin/kml_reader.h"
 #include "tracksbin/xml_reader.h"
