@@ -9,6 +9,7 @@
 namespace tracks {
 namespace {
 
+constexpr const char* kNotKml = "not a KML file: its root element is not kml";
 constexpr std::string_view kGoogleExtensions = "http://www.google.com/kml/ext/2.2";
 // The longest tuple or coord text that is read; longer ones are no point.
 constexpr std::size_t kTupleLimit = 256;
@@ -156,8 +157,13 @@ void read_kml(InputStream& input, const ReadOptions& /*options*/,
               TrackFile& file) {
   file.format = TrackFileFormat::kKml;
   KmlHandler handler(file);
-  read_xml_tracks(input, handler, "not a KML file: its root element is not kml",
-                  file);
+  read_xml_tracks(input, handler, kNotKml, file);
+}
+
+void read_kml(XmlChunkSource& source, const ReadOptions& /*options*/,
+              TrackFile& file) {
+  KmlHandler handler(file);
+  read_xml_tracks(source, handler, kNotKml, file);
 }
 
 }  // namespace tracks

@@ -31,6 +31,14 @@ namespace tracks {
 // breaks off before the first point.
 void read_kml(InputStream& input, const ReadOptions& options, TrackFile& file);
 
+class XmlChunkSource;
+// The same for a KML document in pieces (the KML file of a KMZ archive);
+// `file`'s format is left as it is.  When the source cannot be read on, the
+// points before are kept with its message as a warning, or with none its
+// TrackFileError is thrown.
+void read_kml(XmlChunkSource& source, const ReadOptions& options,
+              TrackFile& file);
+
 }  // namespace tracks
 
 #endif  // TRACKS_TRACKSBIN_KML_READER_H_

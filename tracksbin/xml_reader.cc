@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -112,6 +114,36 @@ XmlResult XmlParser::parse(InputStream& input) {
   }
 }
 
+XmlResult XmlParser::parse(XmlChunkSource& source) {
+  XmlResult result;
+  XML_Parser parser = state_->parser;
+  for (;;) {
+    const char* data = nullptr;
+    std::size_t size = source.next_chunk(data);
+    const bool more = size > 0;
+    // expat takes at most INT_MAX bytes at a time.
+    do {
+      int length = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+      if (XML_Parse(parser, data, length, more ? XML_FALSE : XML_TRUE) ==
+          XML_STATUS_ERROR) {
+        if (XML_GetErrorCode(parser) == XML_ERROR_ABORTED) {
+          result.stopped = true;
+        } else {
+          result.line = static_cast<long>(XML_GetCurrentLineNumber(parser));
+          result.message = XML_ErrorString(XML_GetErrorCode(parser));
+        }
+        return result;
+      }
+      data += length;
+      size -= static_cast<std::size_t>(length);
+    } while (size > 0);
+    if (!more) {
+      result.complete = true;
+      return result;
+    }
+  }
+}
+
 bool XmlTrackHandler::enter(const XmlName& name) {
   if (++depth_ == 1) {
     root_space_.assign(name.space);
@@ -121,10 +153,11 @@ bool XmlTrackHandler::enter(const XmlName& name) {
   return root_matched_;
 }
 
-void read_xml_tracks(InputStream& input, XmlTrackHandler& handler,
-                     const char* wrong_root, TrackFile& file) {
-  XmlParser parser(handler);
-  XmlResult result = parser.parse(input);
+namespace {
+
+// What read_xml_tracks makes of a parse that has ended.
+void conclude(const XmlResult& result, XmlTrackHandler& handler,
+              const char* wrong_root, TrackFile& file) {
   handler.finish();
   if (result.complete) {
     if (!handler.root_matched()) throw TrackFileError(wrong_root);
@@ -134,6 +167,30 @@ void read_xml_tracks(InputStream& input, XmlTrackHandler& handler,
                       ": " + result.message;
   if (!handler.any_point()) throw TrackFileError(where);
   file.warnings.push_back(where + "; the points before it are kept");
+}
+
+}  // namespace
+
+void read_xml_tracks(InputStream& input, XmlTrackHandler& handler,
+                     const char* wrong_root, TrackFile& file) {
+  XmlParser parser(handler);
+  conclude(parser.parse(input), handler, wrong_root, file);
+}
+
+void read_xml_tracks(XmlChunkSource& source, XmlTrackHandler& handler,
+                     const char* wrong_root, TrackFile& file) {
+  XmlParser parser(handler);
+  XmlResult result;
+  try {
+    result = parser.parse(source);
+  } catch (const TrackFileError& error) {
+    handler.finish();
+    if (!handler.any_point()) throw;
+    file.warnings.push_back(std::string(error.what()) +
+                            "; the points before it are kept");
+    return;
+  }
+  conclude(result, handler, wrong_root, file);
 }
 
 }  // namespace tracks

@@ -10,6 +10,7 @@
 #ifndef TRACKS_TRACKSBIN_XML_READER_H_
 #define TRACKS_TRACKSBIN_XML_READER_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,17 @@ struct XmlResult {
   std::string message;     // expat's description of the error
 };
 
+// A document that comes in pieces from elsewhere than an InputStream, such
+// as a file inflated out of an archive.
+class XmlChunkSource {
+ public:
+  virtual ~XmlChunkSource() = default;
+  // Points `data` at the next piece and returns its length; the piece stays
+  // valid until the next call.  0 at the end of the document.  Throws
+  // TrackFileError when the document cannot be read on.
+  virtual std::size_t next_chunk(const char*& data) = 0;
+};
+
 // One parse of one input.  A handler may call stop() from inside a callback
 // to end the parse there (the result then says `stopped`).
 class XmlParser {
@@ -63,6 +75,9 @@ class XmlParser {
 
   // Reads the input from where it stands to its end, or to the first error.
   XmlResult parse(InputStream& input);
+  // The same for a document in pieces; the source's TrackFileError passes
+  // through.
+  XmlResult parse(XmlChunkSource& source);
 
   void stop();
 
@@ -109,6 +124,11 @@ class XmlTrackHandler : public XmlHandler {
 // expat's message and line when the XML breaks off before any point; after
 // some points, they are kept with a warning.
 void read_xml_tracks(InputStream& input, XmlTrackHandler& handler,
+                     const char* wrong_root, TrackFile& file);
+// The same for a document in pieces.  When the source cannot be read on,
+// its TrackFileError is thrown if no point was taken; else the points are
+// kept with its message as a warning.
+void read_xml_tracks(XmlChunkSource& source, XmlTrackHandler& handler,
                      const char* wrong_root, TrackFile& file);
 
 }  // namespace tracks

@@ -1,0 +1,13 @@
+// Fuzzes the KMZ reader of tracksbin: any bytes are either refused with
+// TrackFileError or give tracks that pass the reader checks.
+#include "fuzz/reader_checks.h"
+#include "kmz/kmz_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  using namespace tracks;
+  return fuzz::fuzz_reader(
+      data, size, [](InputStream& input, const ReadOptions& options, TrackFile& file) {
+        read_kmz(input, options, file);
+      });
+}
