@@ -19,6 +19,7 @@ constexpr std::size_t kTextLimit = 64;
 enum class Role {
   kRoot,
   kActivities,
+  kMultiSport,  // a MultiSportSession, or one of its sports
   kCourses,
   kActivity,  // an Activity or a Course: one track
   kLap,
@@ -39,6 +40,11 @@ Role child_role(Role parent, std::string_view local) {
       if (local == "Courses") return Role::kCourses;
       break;
     case Role::kActivities:
+      if (local == "Activity") return Role::kActivity;
+      if (local == "MultiSportSession") return Role::kMultiSport;
+      break;
+    case Role::kMultiSport:
+      if (local == "FirstSport" || local == "NextSport") return Role::kMultiSport;
       if (local == "Activity") return Role::kActivity;
       break;
     case Role::kCourses:

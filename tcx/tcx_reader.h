@@ -1,11 +1,14 @@
 // The tracks of a TCX file (Garmin Training Center XML), for tracksbin make.
 //
-// The file is XML whose root element is `TrainingCenterDatabase` (TCX v1 or
-// v2, with or without a namespace prefix).  Elements count in the root's
+// The file is XML whose root element is `TrainingCenterDatabase` (TCX v2,
+// with or without a namespace prefix).  Elements count in the root's
 // namespace alone, so extensions never add points:
 //
 //   TrainingCenterDatabase / Activities / Activity / Lap / Track / Trackpoint
 //   TrainingCenterDatabase / Courses / Course / Track / Trackpoint
+//
+// and the Activity of each FirstSport and NextSport of an
+// Activities / MultiSportSession alike.
 //
 // Each Activity and each Course is one track; the laps and Track elements
 // within it split one recording and start no track of their own.  A

@@ -83,6 +83,12 @@ TEST(TcxReader, ActivitiesAndCourses) {
            "</Extensions>" + point("1", "2") +
            "</Track></Lap></Activity></Activities>"),
        "1 2"},
+      {"the sports of a multisport session",
+       tcx("<Activities><MultiSportSession><Id>x</Id><FirstSport><Activity>" +
+           lap(point("1", "2")) + "</Activity></FirstSport><NextSport>"
+           "<Transition/><Activity>" + lap(point("3", "4")) +
+           "</Activity></NextSport></MultiSportSession></Activities>"),
+       "1 2|3 4"},
       {"a prefixed root",
        "<t:TrainingCenterDatabase xmlns:t=\"urn:x\"><t:Activities>"
        "<t:Activity><t:Lap><t:Track><t:Trackpoint><t:Position>"
