@@ -1,6 +1,8 @@
 #include "geojson/geojson_reader.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,7 +12,69 @@
 #include <rapidjson/reader.h>
 
 namespace tracks {
+// The allocator type that picks the reader's stack below.
+struct JsonStackAllocator {};
+}  // namespace tracks
+
+namespace rapidjson::internal {
+
+// The reader's stack of open arrays and objects and of the string being
+// read.  RapidJSON 1.1.0's own stack adds an offset to its null pointer
+// before the first allocation (undefined behaviour); this one allocates at
+// once.  Only what the reader calls is here.
+template <>
+class Stack<tracks::JsonStackAllocator> {
+ public:
+  Stack(tracks::JsonStackAllocator*, std::size_t capacity) { grow(capacity); }
+  ~Stack() { std::free(bottom_); }
+  Stack(const Stack&) = delete;
+  Stack& operator=(const Stack&) = delete;
+
+  void Clear() { top_ = 0; }
+
+  template <typename T>
+  T* Push(std::size_t count = 1) {
+    std::size_t bytes = sizeof(T) * count;
+    if (bytes > capacity_ - top_) grow(top_ + bytes);
+    T* at = reinterpret_cast<T*>(bottom_ + top_);
+    top_ += bytes;
+    return at;
+  }
+  template <typename T>
+  T* Pop(std::size_t count) {
+    top_ -= sizeof(T) * count;
+    return reinterpret_cast<T*>(bottom_ + top_);
+  }
+  template <typename T>
+  T* Top() {
+    return reinterpret_cast<T*>(bottom_ + top_ - sizeof(T));
+  }
+
+ private:
+  void grow(std::size_t need) {
+    std::size_t capacity = capacity_ > 0 ? capacity_ : 256;
+    while (capacity < need) capacity += capacity / 2;
+    void* bytes = std::realloc(bottom_, capacity);
+    if (bytes == nullptr) throw std::bad_alloc();
+    bottom_ = static_cast<char*>(bytes);
+    capacity_ = capacity;
+  }
+
+  // malloc'd, so any type may be placed in it; SizeType entries only ever
+  // lie at multiples of their size, since strings are popped whole before
+  // the next entry.
+  char* bottom_ = nullptr;
+  std::size_t top_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace rapidjson::internal
+
+namespace tracks {
 namespace {
+
+using JsonReader = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>,
+                                            JsonStackAllocator>;
 
 constexpr int kMaxDepth = 64;
 
@@ -306,7 +370,7 @@ void read_geojson(InputStream& input, const ReadOptions& /*options*/,
   }
   JsonStream stream(input);
   GeoJsonHandler handler(file);
-  rapidjson::Reader reader;
+  JsonReader reader;
   rapidjson::ParseResult result =
       reader.Parse<rapidjson::kParseIterativeFlag |
                    rapidjson::kParseFullPrecisionFlag>(stream, handler);
