@@ -11,6 +11,8 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include "core/decimal.h"
+
 namespace tracks {
 // The allocator type that picks the reader's stack below.
 struct JsonStackAllocator {};
@@ -165,7 +167,12 @@ class GeoJsonHandler {
   bool Int64(std::int64_t i) { return number(static_cast<double>(i)); }
   bool Uint64(std::uint64_t u) { return number(static_cast<double>(u)); }
   bool Double(double d) { return number(d); }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return scalar(); }
+  // Numbers come as their text (kParseNumbersAsStringsFlag), converted by
+  // the project's own exact decimal reader: RapidJSON 1.1.0's precise
+  // conversion is undefined for some texts ("0e119").
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    return number(decimal_value(text, text + length, nullptr));
+  }
 
   bool String(const char* text, rapidjson::SizeType length, bool) {
     if (next_ == Next::kType && !frames_.empty() &&
@@ -373,7 +380,7 @@ void read_geojson(InputStream& input, const ReadOptions& /*options*/,
   JsonReader reader;
   rapidjson::ParseResult result =
       reader.Parse<rapidjson::kParseIterativeFlag |
-                   rapidjson::kParseFullPrecisionFlag>(stream, handler);
+                   rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
   if (!result.IsError()) {
     if (file.tracks.empty() && !handler.geojson()) {
       throw TrackFileError("not a GeoJSON file: no object with a \"type\"");

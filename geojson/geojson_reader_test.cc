@@ -58,8 +58,8 @@ TEST(GeoJsonReader, Lines) {
        ""},
       {"positions that are none or off the globe are passed over",
        line("[[2,1],[2],[2,\"1\"],[2,1,null],[181,1],[2,-91],{},[[2,1]],7,"
-            "[1e3,1],[-180,-90],[4,3]]"),
-       "1 2;-90 -180;3 4"},
+            "[1e3,1],[-180,-90],[0e119,0],[4,3]]"),
+       "1 2;-90 -180;0 0;3 4"},
       {"a line of wrong depth in a LineString",
        "{\"type\":\"LineString\",\"coordinates\":[[[2,1]]]}", ""},
   };
