@@ -16,6 +16,11 @@
 namespace tracks {
 // The allocator type that picks the reader's stack below.
 struct JsonStackAllocator {};
+// Thrown by that stack when a string would take more than its limit.
+struct JsonStackFull {};
+// RapidJSON holds a string whole while reading it: a limit keeps the memory
+// flat whatever the file.
+constexpr std::size_t kJsonStackLimit = 4 << 20;
 }  // namespace tracks
 
 namespace rapidjson::internal {
@@ -37,6 +42,7 @@ class Stack<tracks::JsonStackAllocator> {
   template <typename T>
   T* Push(std::size_t count = 1) {
     std::size_t bytes = sizeof(T) * count;
+    if (bytes > tracks::kJsonStackLimit - top_) throw tracks::JsonStackFull();
     if (bytes > capacity_ - top_) grow(top_ + bytes);
     T* at = reinterpret_cast<T*>(bottom_ + top_);
     top_ += bytes;
@@ -55,7 +61,7 @@ class Stack<tracks::JsonStackAllocator> {
  private:
   void grow(std::size_t need) {
     std::size_t capacity = capacity_ > 0 ? capacity_ : 256;
-    while (capacity < need) capacity += capacity / 2;
+    while (capacity < need) capacity *= 2;
     void* bytes = std::realloc(bottom_, capacity);
     if (bytes == nullptr) throw std::bad_alloc();
     bottom_ = static_cast<char*>(bytes);
@@ -378,10 +384,16 @@ void read_geojson(InputStream& input, const ReadOptions& /*options*/,
   JsonStream stream(input);
   GeoJsonHandler handler(file);
   JsonReader reader;
-  rapidjson::ParseResult result =
-      reader.Parse<rapidjson::kParseIterativeFlag |
-                   rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
-  if (!result.IsError()) {
+  rapidjson::ParseResult result;
+  bool full = false;
+  try {
+    result = reader.Parse<rapidjson::kParseIterativeFlag |
+                          rapidjson::kParseNumbersAsStringsFlag>(stream,
+                                                                 handler);
+  } catch (const JsonStackFull&) {
+    full = true;
+  }
+  if (!full && !result.IsError()) {
     if (file.tracks.empty() && !handler.geojson()) {
       throw TrackFileError("not a GeoJSON file: no object with a \"type\"");
     }
@@ -390,8 +402,9 @@ void read_geojson(InputStream& input, const ReadOptions& /*options*/,
   handler.keep_open_lines();
   std::string where =
       "JSON error at line " + std::to_string(stream.line()) + ": " +
-      (handler.too_deep() ? "nested more than 64 levels deep"
-                          : rapidjson::GetParseError_En(result.Code()));
+      (full ? "a string longer than 4 MiB"
+       : handler.too_deep() ? "nested more than 64 levels deep"
+                            : rapidjson::GetParseError_En(result.Code()));
   if (file.tracks.empty()) throw TrackFileError(where);
   file.warnings.push_back(where + "; the points before it are kept");
 }

@@ -91,9 +91,16 @@ TEST(GeoJsonReader, DamagedFiles) {
   EXPECT_EQ(cut.warnings[0].rfind("JSON error at line 3: ", 0), 0u)
       << cut.warnings[0];
 
-  TrackFile trailing = read(line("[[2,1]]") + " x");
-  EXPECT_EQ(tracks_text(trailing), "1 2");
-  EXPECT_EQ(trailing.warnings.size(), 1u);
+  // Trailing text, and a string too long to hold, end the file there.
+  for (const std::string& damage :
+       {std::string(" x"),
+        ",{\"type\":\"Feature\",\"properties\":{\"note\":\"" +
+            std::string(5 << 20, 'n') + "\"}}"}) {
+    TrackFile file = read("{\"type\":\"GeometryCollection\",\"geometries\":["
+                          + line("[[2,1]]") + damage + "]}");
+    EXPECT_EQ(tracks_text(file), "1 2");
+    EXPECT_EQ(file.warnings.size(), 1u);
+  }
 
   std::string deep = "{\"type\":\"Feature\",\"properties\":" +
                      std::string(100000, '[');
