@@ -228,14 +228,7 @@ class GeoJsonHandler {
   bool EndObject(rapidjson::SizeType) {
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
-    if (frame.kind == Frame::kGeoObject) {
-      int level = frame.type == GeoType::kLineString        ? 1
-                  : frame.type == GeoType::kMultiLineString ? 2
-                                                            : 0;
-      for (PendingLine& line : frame.lines) {
-        if (line.level == level) file_.tracks.push_back(std::move(line.track));
-      }
-    }
+    if (frame.kind == Frame::kGeoObject) keep_lines(frame);
     value_done();
     return true;
   }
@@ -285,14 +278,7 @@ class GeoJsonHandler {
       }
     }
     for (Frame& frame : frames_) {
-      if (frame.kind != Frame::kGeoObject) continue;
-      int level = frame.type == GeoType::kLineString        ? 1
-                  : frame.type == GeoType::kMultiLineString ? 2
-                                                            : 0;
-      for (PendingLine& line : frame.lines) {
-        if (line.level == level) file_.tracks.push_back(std::move(line.track));
-      }
-      frame.lines.clear();
+      if (frame.kind == Frame::kGeoObject) keep_lines(frame);
     }
   }
 
@@ -301,6 +287,18 @@ class GeoJsonHandler {
   bool geojson() const { return root_object_ && root_has_type_; }
 
  private:
+  // Moves an object's lines into the file when its type makes them tracks:
+  // a LineString's at level 1 of its coordinates, a MultiLineString's at 2.
+  void keep_lines(Frame& object) {
+    int level = object.type == GeoType::kLineString        ? 1
+                : object.type == GeoType::kMultiLineString ? 2
+                                                           : 0;
+    for (PendingLine& line : object.lines) {
+      if (line.level == level) file_.tracks.push_back(std::move(line.track));
+    }
+    object.lines.clear();
+  }
+
   // Adds a line to the nearest object that is open.
   void add_line(Track line, int level) {
     for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) {
