@@ -81,8 +81,9 @@ class Stack<tracks::JsonStackAllocator> {
 namespace tracks {
 namespace {
 
-using JsonReader = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>,
-                                            JsonStackAllocator>;
+using JsonReader =
+    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>,
+                             JsonStackAllocator>;
 
 constexpr int kMaxDepth = 64;
 
@@ -201,7 +202,7 @@ class GeoJsonHandler {
       root_object_ = true;
     }
     frames_.emplace_back(next == Next::kGeoObject ? Frame::kGeoObject
-                                                 : Frame::kSkip);
+                                                  : Frame::kSkip);
     return true;
   }
 
@@ -213,9 +214,10 @@ class GeoJsonHandler {
     if (key == "type") {
       next_ = Next::kType;
       root_has_type_ |= frames_.size() == 1;
-    } else if (key == "coordinates" && (frame.type == GeoType::kUnknown ||
-                                        frame.type == GeoType::kLineString ||
-                                        frame.type == GeoType::kMultiLineString)) {
+    } else if (key == "coordinates" &&
+               (frame.type == GeoType::kUnknown ||
+                frame.type == GeoType::kLineString ||
+                frame.type == GeoType::kMultiLineString)) {
       next_ = Next::kCoordinates;
     } else if (key == "geometry") {
       next_ = Next::kGeoObject;
@@ -256,7 +258,9 @@ class GeoJsonHandler {
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
     if (frame.kind == Frame::kCoordinates) {
-      if (!frame.line.points.empty()) add_line(std::move(frame.line), frame.level);
+      if (!frame.line.points.empty()) {
+        add_line(std::move(frame.line), frame.level);
+      }
       // A position adds to the line of the array around it.
       if (frame.level > 1 && !frame.mixed && frame.numbers >= 2 &&
           frame.second >= -90.0 && frame.second <= 90.0 &&
@@ -385,9 +389,9 @@ void read_geojson(InputStream& input, const ReadOptions& /*options*/,
   rapidjson::ParseResult result;
   bool full = false;
   try {
-    result = reader.Parse<rapidjson::kParseIterativeFlag |
-                          rapidjson::kParseNumbersAsStringsFlag>(stream,
-                                                                 handler);
+    result =
+        reader.Parse<rapidjson::kParseIterativeFlag |
+                     rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
   } catch (const JsonStackFull&) {
     full = true;
   }
@@ -400,7 +404,7 @@ void read_geojson(InputStream& input, const ReadOptions& /*options*/,
   handler.keep_open_lines();
   std::string where =
       "JSON error at line " + std::to_string(stream.line()) + ": " +
-      (full ? "a string longer than 4 MiB"
+      (full                 ? "a string longer than 4 MiB"
        : handler.too_deep() ? "nested more than 64 levels deep"
                             : rapidjson::GetParseError_En(result.Code()));
   if (file.tracks.empty()) throw TrackFileError(where);
@@ -414,9 +418,9 @@ bool looks_like_geojson(const FileHead& head) {
   while (p < end && is_blank(*p)) ++p;
   if (p == end || *p != '{') return false;
   static constexpr std::string_view kTypes[] = {
-      "FeatureCollection", "Feature",         "GeometryCollection",
-      "Point",             "MultiPoint",      "LineString",
-      "MultiLineString",   "Polygon",         "MultiPolygon"};
+      "FeatureCollection", "Feature",    "GeometryCollection", "Point",
+      "MultiPoint",        "LineString", "MultiLineString",    "Polygon",
+      "MultiPolygon"};
   std::string_view text(reinterpret_cast<const char*>(p),
                         static_cast<std::size_t>(end - p));
   constexpr std::string_view kKey = "\"type\"";

@@ -16,9 +16,10 @@
 //
 // The file is read as a stream (RapidJSON's SAX reader, iterative, so no
 // nesting reaches the call stack); nesting deeper than 64 arrays and
-// objects, or a string longer than 4 MiB, is taken for damage.  A file that breaks off after some points
-// keeps them with a warning; one that breaks off before any point, or whose
-// value is no object with a "type", is refused.
+// objects, or a string longer than 4 MiB, is taken for damage.  A file
+// that breaks off after some points keeps them with a warning; one that
+// breaks off before any point, or whose value is no object with a "type",
+// is refused.
 #ifndef TRACKS_GEOJSON_GEOJSON_READER_H_
 #define TRACKS_GEOJSON_GEOJSON_READER_H_
 

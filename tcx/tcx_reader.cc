@@ -44,7 +44,9 @@ Role child_role(Role parent, std::string_view local) {
       if (local == "MultiSportSession") return Role::kMultiSport;
       break;
     case Role::kMultiSport:
-      if (local == "FirstSport" || local == "NextSport") return Role::kMultiSport;
+      if (local == "FirstSport" || local == "NextSport") {
+        return Role::kMultiSport;
+      }
       if (local == "Activity") return Role::kActivity;
       break;
     case Role::kCourses:
@@ -79,7 +81,8 @@ class TcxHandler : public XmlTrackHandler {
   explicit TcxHandler(TrackFile& file)
       : XmlTrackHandler("TrainingCenterDatabase"), file_(file) {}
 
-  void start_element(const XmlName& name, const char** /*attributes*/) override {
+  void start_element(const XmlName& name,
+                     const char** /*attributes*/) override {
     bool counted = enter(name);
     if (depth() == 1) {
       roles_.push_back(root_matched() ? Role::kRoot : Role::kOther);
@@ -138,12 +141,14 @@ class TcxHandler : public XmlTrackHandler {
         }
         break;
       case Role::kLatitude:
-        has_latitude_ = !overlong_ && field_number(
-            text_.data(), text_.data() + text_.size(), point_.latitude);
+        has_latitude_ = !overlong_ &&
+                        field_number(text_.data(), text_.data() + text_.size(),
+                                     point_.latitude);
         break;
       case Role::kLongitude:
-        has_longitude_ = !overlong_ && field_number(
-            text_.data(), text_.data() + text_.size(), point_.longitude);
+        has_longitude_ = !overlong_ &&
+                         field_number(text_.data(), text_.data() + text_.size(),
+                                      point_.longitude);
         break;
       case Role::kTrackpoint:
         point_.time = time_;
