@@ -1,9 +1,10 @@
 // Writes the benchmark inputs: one simulated trip as an OziExplorer .plt, a
-// GPX file, a MapSource .mps file and a FIT activity.
+// GPX file, a MapSource .mps file, a FIT activity and
+// a TCX activity.
 //
 //   bench_generate OUTPUT_DIR POINTS [SEED]
 //
-// writes OUTPUT_DIR/track-POINTS-SEED.{plt,gpx,mps,fit}.  The trip is a random
+// writes OUTPUT_DIR/track-POINTS-SEED.{plt,gpx,mps,fit,tcx}.  The trip is a random
 // walk on integers only (positions in 1e-7 degree, heights in decimetres,
 // times in seconds), so the same seed gives the same bytes on every machine.
 // Every few tens of thousands of points the receiver "loses" the signal and
@@ -273,6 +274,52 @@ void write_gpx(const std::string& dir, const std::string& name, long points,
   out.finish();
 }
 
+// The trip as one TCX activity; each signal loss starts a new lap, and the
+// lap's first point has no Position (the device had no fix yet).
+void write_tcx(const std::string& dir, const std::string& name, long points,
+               std::uint64_t seed) {
+  Output out(dir, name);
+  out.text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/"
+           "TrainingCenterDatabase/v2\" xmlns:ns3=\"http://www.garmin.com/"
+           "xmlschemas/ActivityExtension/v2\">\n"
+           "<Activities>\n<Activity Sport=\"Biking\">\n"
+           "<Id>2024-06-06T06:00:00Z</Id>\n<Lap>\n<Track>\n");
+  Trip trip(seed);
+  char line[512];
+  for (long i = 0; i < points; ++i) {
+    Point p = trip.next();
+    Calendar c = calendar(p.time);
+    char time[32];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year,
+                  c.month, c.day, c.hour, c.minute, c.second);
+    if (p.segment_start && i > 0) {
+      out.text("</Track>\n</Lap>\n<Lap>\n<Track>\n");
+      int n = std::snprintf(line, sizeof line,
+                            "<Trackpoint>\n <Time>%s</Time>\n</Trackpoint>\n",
+                            time);
+      out.write(line, static_cast<std::size_t>(n));
+    }
+    char lat[32], lon[32], ele[32];
+    fixed(lat, p.lat, 7, 7);
+    fixed(lon, p.lon, 7, 7);
+    fixed(ele, p.ele, 1, 1);
+    int n = std::snprintf(
+        line, sizeof line,
+        "<Trackpoint>\n <Time>%s</Time>\n <Position>\n"
+        "  <LatitudeDegrees>%s</LatitudeDegrees>\n"
+        "  <LongitudeDegrees>%s</LongitudeDegrees>\n </Position>\n"
+        " <AltitudeMeters>%s</AltitudeMeters>\n"
+        " <Extensions><ns3:TPX><ns3:Speed>4.2</ns3:Speed></ns3:TPX>"
+        "</Extensions>\n</Trackpoint>\n",
+        time, lat, lon, ele);
+    out.write(line, static_cast<std::size_t>(n));
+  }
+  out.text("</Track>\n</Lap>\n</Activity>\n</Activities>\n"
+           "</TrainingCenterDatabase>\n");
+  out.finish();
+}
+
 // One .mps record: int32 length of what follows the type byte, the type,
 // then the payload.
 void mps_record(Output& out, char type, const std::string& payload) {
@@ -477,5 +524,6 @@ int main(int argc, char** argv) {
   write_gpx(dir, base + ".gpx", points, seed);
   write_mps(dir, base + ".mps", points, seed);
   write_fit(dir, base + ".fit", points, seed);
+  write_tcx(dir, base + ".tcx", points, seed);
   return 0;
 }
