@@ -1,0 +1,58 @@
+// Dropping points that cannot be real, for --clean, before the thinning.
+//
+// Each point but a track's first and last is judged against the last point
+// kept before it (a) and the point after it (b):
+//   - a spike lies far from both while they lie close to each other:
+//       shorter of |ap|, |pb| > kSpikeDistance (200 m),
+//       |ab| < kSpikeNeighbourShare (1/4) of that shorter one, and
+//       that shorter one > kSpikeStepRatio (4) times the steps around,
+//       |a'a| and |bb'| (a' kept before a, b' after b, where they exist);
+//     or, where a, p and b all have times that ascend, it needs more than
+//     the maximum speed to reach and to leave, while a to b needs no more
+//     (and lies more than kStationaryDistance from both).
+//     A hairpin's tip lies close to its neighbours and an out-and-back path
+//     recorded with ordinary spacing keeps its far end near the points on
+//     either side, so neither is a spike; a sparse out-and-back keeps its
+//     far end too, since its steps are of the same length.  One point out
+//     alone is caught; two in a row are not.
+//   - a repeated fix lies within kStationaryDistance (5 m) of a: standing
+//     still, the receiver wanders within a few metres.
+// A track's first and last point are always kept: with one neighbour a
+// spike cannot be told from the start of a real path, and the ends carry
+// the track's first and last time.  No track is cut or emptied.
+//
+// Distances are taken on a flat east-north frame whose scale is set again
+// whenever the latitude has moved 0.05 degrees: for the thresholds, at most
+// a thousandth off.  Cost: one pass, a handful of multiplications a point,
+// nothing allocated.
+#ifndef TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
+#define TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "formats/track_file.h"
+
+namespace tracks {
+
+inline constexpr double kSpikeDistance = 200.0;       // metres
+inline constexpr double kSpikeNeighbourShare = 0.25;
+inline constexpr double kSpikeStepRatio = 4.0;
+inline constexpr double kStationaryDistance = 5.0;    // metres
+inline constexpr double kDefaultMaxSpeed = 300.0;     // km/h
+
+struct CleaningRule {
+  double max_speed = kDefaultMaxSpeed;  // km/h, positive
+};
+
+struct CleaningCounts {
+  std::uint64_t spikes = 0;
+  std::uint64_t repeated = 0;  // repeated fixes while standing still
+};
+
+CleaningCounts clean_tracks(std::vector<Track>& tracks,
+                            const CleaningRule& rule);
+
+}  // namespace tracks
+
+#endif  // TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
