@@ -1,6 +1,7 @@
 #include "tracksbin/make/local_time.h"
 
 #include <ctime>
+#include <limits>
 
 namespace tracks {
 namespace {
@@ -32,7 +33,24 @@ std::int64_t machine_offset(std::int64_t t) {
   return offset > -86400 && offset < 86400 ? offset : 0;
 }
 
+// [begin, end) of unit number `index` of `size`, cut to the int64 range
+// (INT64_MAX itself then lies in none).
+void unit_range(std::int64_t index, std::int64_t size, std::int64_t& begin,
+                std::int64_t& end) {
+  begin = index > floor_div(kInt64Min, size) ? index * size : kInt64Min;
+  end = index < floor_div(kInt64Max, size) ? (index + 1) * size : kInt64Max;
+}
+
 }  // namespace
+
+std::int64_t LocalTime::day(std::int64_t utc) {
+  std::int64_t local = local_milliseconds(utc);
+  if (local < day_begin_ || local >= day_end_) {
+    day_ = floor_div(local, kMillisecondsPerDay);
+    unit_range(day_, kMillisecondsPerDay, day_begin_, day_end_);
+  }
+  return day_;
+}
 
 std::int64_t days_from_civil(std::int64_t year, int month, int day) {
   year -= month <= 2;
@@ -47,7 +65,8 @@ std::int64_t days_from_civil(std::int64_t year, int month, int day) {
 
 CivilTime civil_from_milliseconds(std::int64_t milliseconds) {
   std::int64_t days = floor_div(milliseconds, kMillisecondsPerDay);
-  std::int64_t in_day = milliseconds - days * kMillisecondsPerDay;
+  std::int64_t in_day = milliseconds % kMillisecondsPerDay;
+  if (in_day < 0) in_day += kMillisecondsPerDay;
   std::int64_t z = days + 719468;
   std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   std::int64_t day_of_era = z - era * 146097;
@@ -83,9 +102,9 @@ LocalTime LocalTime::machine_zone() {
 
 std::int64_t LocalTime::offset_at(std::int64_t utc) {
   if (machine_zone_) {
-    std::int64_t slot = floor_div(utc, kSlot);
-    if (slot != cached_slot_) {
-      cached_slot_ = slot;
+    if (utc < slot_begin_ || utc >= slot_end_) {
+      std::int64_t slot = floor_div(utc, kSlot);
+      unit_range(slot, kSlot, slot_begin_, slot_end_);
       offset_ = machine_offset(slot * (kSlot / 1000)) * 1000;
     }
   }

@@ -11,12 +11,11 @@
 // library (localtime_r, localtime_s on Windows) once per quarter hour of UTC
 // time met, the finest step at which zones change their offset, and keeps
 // the answer for the next points, so a recorded track costs one call per
-// quarter hour it spans.
+// quarter hour it spans.  Day numbers are kept for the next points too.
 #ifndef TRACKS_TRACKSBIN_MAKE_LOCAL_TIME_H_
 #define TRACKS_TRACKSBIN_MAKE_LOCAL_TIME_H_
 
 #include <cstdint>
-#include <limits>
 
 namespace tracks {
 
@@ -61,9 +60,7 @@ class LocalTime {
   std::int64_t local_milliseconds(std::int64_t utc);
 
   // The local day number: days since 1970-01-01 on the local clock.
-  std::int64_t day(std::int64_t utc) {
-    return floor_div(local_milliseconds(utc), kMillisecondsPerDay);
-  }
+  std::int64_t day(std::int64_t utc);
 
   CivilTime civil(std::int64_t utc) {
     return civil_from_milliseconds(local_milliseconds(utc));
@@ -77,8 +74,15 @@ class LocalTime {
       : machine_zone_(machine_zone), offset_(offset) {}
 
   bool machine_zone_;
-  std::int64_t offset_;  // the fixed offset, or that of cached_slot_
-  std::int64_t cached_slot_ = std::numeric_limits<std::int64_t>::min();
+  std::int64_t offset_;  // the fixed offset, or that of the cached slot
+  // The quarter hour of UTC milliseconds [slot_begin_, slot_end_) that
+  // offset_ holds for; empty at first.
+  std::int64_t slot_begin_ = 0;
+  std::int64_t slot_end_ = 0;
+  // The local day last asked for, in local milliseconds [begin, end).
+  std::int64_t day_ = 0;
+  std::int64_t day_begin_ = 0;
+  std::int64_t day_end_ = 0;
 };
 
 }  // namespace tracks

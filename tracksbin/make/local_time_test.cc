@@ -65,6 +65,10 @@ TEST(LocalTime, StopsAtTheInt64Ends) {
   EXPECT_EQ(LocalTime::fixed(14 * 60).local_milliseconds(kMax - 1), kMax);
   EXPECT_EQ(LocalTime::fixed(-12 * 60).local_milliseconds(kMin + 1), kMin);
   EXPECT_EQ(LocalTime::fixed(-12 * 60).local_milliseconds(kMax), kMax - 12 * kHour);
+  LocalTime utc = LocalTime::fixed(0);
+  for (std::int64_t ms : {kMax, kMin, kMax, std::int64_t{-1}, std::int64_t{0}}) {
+    EXPECT_EQ(utc.day(ms), floor_div(ms, kMillisecondsPerDay));
+  }
 }
 
 #ifndef _WIN32

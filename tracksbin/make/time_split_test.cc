@@ -32,6 +32,8 @@ TEST(SplitByTime, CutsAtLocalMidnightAndAtGaps) {
        {{0, 1, 2}}, 0, 0},
       {"same day", true, 0, {0, 600, 1259}, {{0, 1, 2}}, 0, 0},
       {"two midnights", true, 0, {0, 1300, 2800}, {{0}, {1}, {2}}, 2, 0},
+      {"back over midnight", true, 0, {1261, 1259, 1261}, {{0}, {1}, {2}},
+       2, 0},
       {"gaps", false, 10, {0, 5, 16, 20, kUntimed, 40},
        {{0, 1}, {2, 3, 4}, {5}}, 0, 2},
       {"exactly the gap", false, 10, {0, 10, 20}, {{0, 1, 2}}, 0, 0},

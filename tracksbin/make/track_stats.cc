@@ -24,6 +24,31 @@ double small_asin(double x) {
   return x + x * x2 / 6.0 + 3.0 * x * x2 * x2 / 40.0;
 }
 
+// Cosines of the latitudes along a track: a Taylor series around the last
+// latitude taken with the library, good to the last bits within 0.01 rad
+// (0.57 degrees) of it, so that a track costs a cosine per half degree of
+// latitude rather than one a point.
+class NearbyCosine {
+ public:
+  double operator()(double radians) {
+    double d = radians - centre_;
+    if (!(std::fabs(d) <= 0.01)) {
+      centre_ = radians;
+      cos_ = std::cos(radians);
+      sin_ = std::sin(radians);
+      d = 0.0;
+    }
+    double d2 = d * d;
+    return cos_ * (1.0 - d2 / 2.0 + d2 * d2 / 24.0) -
+           sin_ * (d - d * d2 / 6.0 + d * d2 * d2 / 120.0);
+  }
+
+ private:
+  double centre_ = 1000.0;  // none yet
+  double cos_ = 0.0;
+  double sin_ = 0.0;
+};
+
 // Haversine, with the cosines of both latitudes given.
 double haversine(const GeoPoint& a, double cos_a, const GeoPoint& b,
                  double cos_b) {
@@ -44,10 +69,11 @@ TrackStats track_stats(const Track& track) {
   TrackStats stats;
   const std::vector<GeoPoint>& points = track.points;
   stats.points = points.size();
+  NearbyCosine cosine;
   double cos_previous = 0.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const GeoPoint& point = points[i];
-    double cos_here = std::cos(point.latitude * kRadiansPerDegree);
+    double cos_here = cosine(point.latitude * kRadiansPerDegree);
     if (i > 0) {
       stats.length += haversine(points[i - 1], cos_previous, point, cos_here);
     }

@@ -5,7 +5,8 @@
 // The length is taken on a sphere of radius 6371008.8 m (haversine).
 // first_time and last_time are the earliest and latest time of a point, not
 // those of the first and last point, so that a track whose clock jumps back
-// still shows the span it covers.  Cost: one pass, one cosine a point.
+// still shows the span it covers.  Cost: one pass, a few multiplications
+// a point and a sine and cosine per half degree of latitude.
 #ifndef TRACKS_TRACKSBIN_MAKE_TRACK_STATS_H_
 #define TRACKS_TRACKSBIN_MAKE_TRACK_STATS_H_
 
