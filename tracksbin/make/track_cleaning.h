@@ -9,7 +9,7 @@
 //       |a'a| and |bb'| (a' kept before a, b' after b, where they exist);
 //     or, where a, p and b all have times that ascend, it needs more than
 //     the maximum speed to reach and to leave, while a to b needs no more
-//     (and lies more than kStationaryDistance from both).
+//     (p lying more than kStationaryDistance from both).
 //     A hairpin's tip lies close to its neighbours and an out-and-back path
 //     recorded with ordinary spacing keeps its far end near the points on
 //     either side, so neither is a spike; a sparse out-and-back keeps its
@@ -22,8 +22,8 @@
 // the track's first and last time.  No track is cut or emptied.
 //
 // Distances are taken on a flat east-north frame whose scale is set again
-// whenever the latitude has moved 0.05 degrees: for the thresholds, at most
-// a thousandth off.  Cost: one pass, a handful of multiplications a point,
+// whenever the latitude has moved 0.05 degrees: for the thresholds, a few
+// thousandths off at most, below 80 degrees.  Cost: one pass, a handful of multiplications a point,
 // nothing allocated.
 #ifndef TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
 #define TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
