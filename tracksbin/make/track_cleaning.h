@@ -16,7 +16,9 @@
 //     far end too, since its steps are of the same length.  One point out
 //     alone is caught; two in a row are not.
 //   - a repeated fix lies within kStationaryDistance (5 m) of a: standing
-//     still, the receiver wanders within a few metres.
+//     still, the receiver wanders within a few metres.  Slow movement is
+//     thinned to a point every 5 m as well, which the image, holding no
+//     times, does not miss.
 // A track's first and last point are always kept: with one neighbour a
 // spike cannot be told from the start of a real path, and the ends carry
 // the track's first and last time.  No track is cut or emptied.

@@ -65,9 +65,8 @@ double great_circle_distance(const GeoPoint& a, const GeoPoint& b) {
                    std::cos(b.latitude * kRadiansPerDegree));
 }
 
-TrackStats track_stats(const Track& track) {
+TrackStats track_stats(std::span<const GeoPoint> points) {
   TrackStats stats;
-  const std::vector<GeoPoint>& points = track.points;
   stats.points = points.size();
   NearbyCosine cosine;
   double cos_previous = 0.0;

@@ -1,16 +1,18 @@
 // The figures of a track for the summary of `tracksbin make`: its points,
 // its length along the great circles between them, and its first and last
-// time where the source gave times.
+// time where the source gave times; of a Track or of a run of points, such
+// as one track of TrackCollection::runs().
 //
 // The length is taken on a sphere of radius 6371008.8 m (haversine).
 // first_time and last_time are the earliest and latest time of a point, not
 // those of the first and last point, so that a track whose clock jumps back
 // still shows the span it covers.  Cost: one pass, a few multiplications
-// a point and a sine and cosine per half degree of latitude.
+// a point and a sine and cosine per 0.57 degrees of latitude.
 #ifndef TRACKS_TRACKSBIN_MAKE_TRACK_STATS_H_
 #define TRACKS_TRACKSBIN_MAKE_TRACK_STATS_H_
 
 #include <cstdint>
+#include <span>
 
 #include "formats/track_file.h"
 
@@ -25,7 +27,10 @@ struct TrackStats {
   bool has_times() const { return first_time != kNoTime; }
 };
 
-TrackStats track_stats(const Track& track);
+TrackStats track_stats(std::span<const GeoPoint> points);
+inline TrackStats track_stats(const Track& track) {
+  return track_stats(std::span<const GeoPoint>(track.points));
+}
 
 // Metres along the great circle from a to b.
 double great_circle_distance(const GeoPoint& a, const GeoPoint& b);
