@@ -63,16 +63,22 @@ CleaningCounts clean_tracks(std::vector<Track>& tracks,
     for (std::size_t i = 1; i + 1 < n; ++i) {
       const GeoPoint p = points[i];
       const GeoPoint& a = points[kept - 1];
-      const GeoPoint& b = points[i + 1];
       frame.centre(p.latitude);
       double out2 = frame.squared(a, p);
+      // Far out, b is the first point past the repeats of p.
+      std::size_t next = i + 1;
+      if (out2 > spike2) {
+        const std::size_t last = std::min(n - 1, i + 1 + kSpikeRepeats);
+        while (next < last && frame.squared(p, points[next]) <= still2) ++next;
+      }
+      const GeoPoint& b = points[next];
       double back2 = frame.squared(p, b);
       double shorter2 = std::min(out2, back2);
       double across2 = frame.squared(a, b);
       bool spike = false;
       if (shorter2 > spike2 && across2 < share2 * shorter2) {
         double before2 = kept >= 2 ? frame.squared(points[kept - 2], a) : 0.0;
-        double after2 = i + 2 < n ? frame.squared(b, points[i + 2]) : 0.0;
+        double after2 = next + 1 < n ? frame.squared(b, points[next + 1]) : 0.0;
         spike = shorter2 > ratio2 * std::max(before2, after2);
       }
       if (!spike && shorter2 > still2) {

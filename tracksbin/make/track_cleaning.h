@@ -1,7 +1,10 @@
 // Dropping points that cannot be real, for --clean, before the thinning.
 //
-// Each point but a track's first and last is judged against the last point
-// kept before it (a) and the point after it (b):
+// Each point p but a track's first and last is judged against the last
+// point kept before it (a) and the point after it (b); when p lies over
+// kSpikeDistance from a, b is the first point after p not within
+// kStationaryDistance of it, looking up to kSpikeRepeats points ahead, so
+// that a spike held for a few fixes goes as a whole:
 //   - a spike lies far from both while they lie close to each other:
 //       shorter of |ap|, |pb| > kSpikeDistance (200 m),
 //       |ab| < kSpikeNeighbourShare (1/4) of that shorter one, and
@@ -13,8 +16,9 @@
 //     A hairpin's tip lies close to its neighbours and an out-and-back path
 //     recorded with ordinary spacing keeps its far end near the points on
 //     either side, so neither is a spike; a sparse out-and-back keeps its
-//     far end too, since its steps are of the same length.  One point out
-//     alone is caught; two in a row are not.
+//     far end too, since its steps are of the same length.  Points out
+//     together are caught when they lie within kStationaryDistance of
+//     each other, up to kSpikeRepeats + 1 of them; others are not.
 //   - a repeated fix lies within kStationaryDistance (5 m) of a: standing
 //     still, the receiver wanders within a few metres.  Slow movement is
 //     thinned to a point every 5 m as well, which the image, holding no
@@ -30,6 +34,7 @@
 #ifndef TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
 #define TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +46,7 @@ inline constexpr double kSpikeDistance = 200.0;       // metres
 inline constexpr double kSpikeNeighbourShare = 0.25;
 inline constexpr double kSpikeStepRatio = 4.0;
 inline constexpr double kStationaryDistance = 5.0;    // metres
+inline constexpr std::size_t kSpikeRepeats = 4;
 inline constexpr double kDefaultMaxSpeed = 300.0;     // km/h
 
 struct CleaningRule {

@@ -75,6 +75,11 @@ TEST(CleanTracks, DropsSpikesAndRepeatsKeepsRealShapes) {
   std::vector<Metres> walk = line({0, 0}, 20, 10.0);
   std::vector<Metres> spike = walk;
   spike[10].north = 500.0;
+  // A spike held for three fixes, within a metre of each other.
+  std::vector<Metres> held = walk;
+  held[10] = {100, 500};
+  held[11] = {101, 500};
+  held[12] = {100, 501};
   // Standing at the walk's 10th point: 15 fixes within 3 m of it.
   std::vector<Metres> cloud = line({0, 0}, 10, 10.0);
   for (int i = 0; i < 15; ++i) {
@@ -112,6 +117,7 @@ TEST(CleanTracks, DropsSpikesAndRepeatsKeepsRealShapes) {
   };
   const Case cases[] = {
       {"a spike", spike, false, 300, {10}, {1, 0}},
+      {"a spike held", held, false, 300, {10, 11, 12}, {3, 0}},
       {"a stationary cloud", cloud, false, 300,
        {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, {0, 15}},
       {"a hairpin", hairpin, false, 300, {}, {0, 0}},
