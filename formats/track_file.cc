@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "core/input_stream.h"
-#include "tracksbin/format_detect.h"
-#include "tracksbin/gpx_reader.h"
-#include "tracksbin/kml_reader.h"
-#include "tracksbin/mps_reader.h"
-#include "tracksbin/plt_reader.h"
+#include "formats/format_detect.h"
+#include "gpx/gpx_reader.h"
+#include "kml/kml_reader.h"
+#include "mps/mps_reader.h"
+#include "plt/plt_reader.h"
 #include "formats/track_stream.h"
 
 namespace tracks {

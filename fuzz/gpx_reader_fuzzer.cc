@@ -1,7 +1,7 @@
 // Fuzzes the GPX reader of tracksbin: any bytes are either refused with
 // TrackFileError or give tracks that pass the reader checks.
 #include "fuzz/reader_checks.h"
-#include "tracksbin/gpx_reader.h"
+#include "gpx/gpx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

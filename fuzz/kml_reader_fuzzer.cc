@@ -1,7 +1,7 @@
 // Fuzzes the KML reader of tracksbin: any bytes are either refused with
 // TrackFileError or give tracks that pass the reader checks.
 #include "fuzz/reader_checks.h"
-#include "tracksbin/kml_reader.h"
+#include "kml/kml_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

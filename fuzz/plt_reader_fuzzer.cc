@@ -1,7 +1,7 @@
 // Fuzzes the .plt reader of tracksbin: any bytes are either refused with
 // TrackFileError or give tracks that pass the reader checks.
 #include "fuzz/reader_checks.h"
-#include "tracksbin/plt_reader.h"
+#include "plt/plt_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

@@ -1,10 +1,10 @@
-#include "tracksbin/mps_reader.h"
+#include "mps/mps_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {

@@ -18,8 +18,8 @@
 // -180..180, bounds included; a line that fails is skipped.  A break field
 // of "1" starts a new track at its point; when that point's line is skipped,
 // the next point starts the track instead.
-#ifndef TRACKS_TRACKSBIN_PLT_READER_H_
-#define TRACKS_TRACKSBIN_PLT_READER_H_
+#ifndef TRACKS_PLT_PLT_READER_H_
+#define TRACKS_PLT_PLT_READER_H_
 
 #include <cstddef>
 
@@ -38,4 +38,4 @@ void read_plt(InputStream& input, const ReadOptions& options, TrackFile& file);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_PLT_READER_H_
+#endif  // TRACKS_PLT_PLT_READER_H_

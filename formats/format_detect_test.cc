@@ -1,4 +1,4 @@
-#include "tracksbin/format_detect.h"
+#include "formats/format_detect.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {

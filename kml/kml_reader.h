@@ -18,8 +18,8 @@
 // beyond -90..90 (latitude) or -180..180 (longitude), skips its tuple.
 // A file that breaks off after some points keeps them with a warning; one
 // that breaks off before any point is refused.
-#ifndef TRACKS_TRACKSBIN_KML_READER_H_
-#define TRACKS_TRACKSBIN_KML_READER_H_
+#ifndef TRACKS_KML_KML_READER_H_
+#define TRACKS_KML_KML_READER_H_
 
 #include "core/input_stream.h"
 #include "formats/track_file.h"
@@ -33,4 +33,4 @@ void read_kml(InputStream& input, const ReadOptions& options, TrackFile& file);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_KML_READER_H_
+#endif  // TRACKS_KML_KML_READER_H_

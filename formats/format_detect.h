@@ -8,8 +8,8 @@
 // XML is recognised by expat reading up to the root element's start, so a
 // byte-order mark, UTF-16, an XML declaration, comments and a DOCTYPE before
 // the root are all taken as expat takes them.
-#ifndef TRACKS_TRACKSBIN_FORMAT_DETECT_H_
-#define TRACKS_TRACKSBIN_FORMAT_DETECT_H_
+#ifndef TRACKS_FORMATS_FORMAT_DETECT_H_
+#define TRACKS_FORMATS_FORMAT_DETECT_H_
 
 #include <optional>
 
@@ -24,4 +24,4 @@ std::optional<TrackFileFormat> detect_format(InputStream& input);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_FORMAT_DETECT_H_
+#endif  // TRACKS_FORMATS_FORMAT_DETECT_H_

@@ -1,8 +1,8 @@
-#include "tracksbin/kml_reader.h"
+#include "kml/kml_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {

@@ -1,10 +1,10 @@
-#include "tracksbin/format_detect.h"
+#include "formats/format_detect.h"
 
 #include <cstdint>
 
-#include "tracksbin/mps_reader.h"
-#include "tracksbin/plt_reader.h"
-#include "tracksbin/xml_reader.h"
+#include "mps/mps_reader.h"
+#include "plt/plt_reader.h"
+#include "xml/xml_reader.h"
 
 namespace tracks {
 namespace {

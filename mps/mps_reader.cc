@@ -1,4 +1,4 @@
-#include "tracksbin/mps_reader.h"
+#include "mps/mps_reader.h"
 
 #include <cstdint>
 #include <cstring>

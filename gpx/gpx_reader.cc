@@ -1,10 +1,10 @@
-#include "tracksbin/gpx_reader.h"
+#include "gpx/gpx_reader.h"
 
 #include <cstring>
 #include <string>
 
-#include "tracksbin/text_number.h"
-#include "tracksbin/xml_reader.h"
+#include "formats/text_number.h"
+#include "xml/xml_reader.h"
 
 namespace tracks {
 namespace {

@@ -1,11 +1,11 @@
-#include "tracksbin/plt_reader.h"
+#include "plt/plt_reader.h"
 
 #include <cstring>
 #include <string>
 
 #include "core/byte_search.h"
 #include "plt/plt_source.h"
-#include "tracksbin/text_number.h"
+#include "formats/text_number.h"
 
 namespace tracks {
 namespace {

@@ -7,8 +7,8 @@
 // internal entities and every encoding that expat knows (UTF-8, UTF-16 with
 // or without a byte-order mark, ISO-8859-1, US-ASCII) are expat's business.
 // External entities are never loaded.
-#ifndef TRACKS_TRACKSBIN_XML_READER_H_
-#define TRACKS_TRACKSBIN_XML_READER_H_
+#ifndef TRACKS_XML_XML_READER_H_
+#define TRACKS_XML_XML_READER_H_
 
 #include <string>
 #include <string_view>
@@ -113,4 +113,4 @@ void read_xml_tracks(InputStream& input, XmlTrackHandler& handler,
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_XML_READER_H_
+#endif  // TRACKS_XML_XML_READER_H_

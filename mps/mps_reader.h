@@ -18,8 +18,8 @@
 //
 // Route records (type 'R') are counted, not read: their layout holds
 // variable waypoint data that is not known well enough to read safely.
-#ifndef TRACKS_TRACKSBIN_MPS_READER_H_
-#define TRACKS_TRACKSBIN_MPS_READER_H_
+#ifndef TRACKS_MPS_MPS_READER_H_
+#define TRACKS_MPS_MPS_READER_H_
 
 #include <cstddef>
 
@@ -38,4 +38,4 @@ void read_mps(InputStream& input, const ReadOptions& options, TrackFile& file);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_MPS_READER_H_
+#endif  // TRACKS_MPS_MPS_READER_H_

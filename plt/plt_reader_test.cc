@@ -1,8 +1,8 @@
-#include "tracksbin/plt_reader.h"
+#include "plt/plt_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
