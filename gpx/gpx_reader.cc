@@ -111,8 +111,9 @@ class GpxHandler : public XmlTrackHandler {
 
 }  // namespace
 
+bool looks_like_gpx(const FileHead& head) { return head.xml_root == "gpx"; }
+
 void read_gpx(InputStream& input, const ReadOptions& options, TrackFile& file) {
-  file.format = TrackFileFormat::kGpx;
   GpxHandler handler(options, file);
   read_xml_tracks(input, handler, "not a GPX file: its root element is not gpx",
                   file);

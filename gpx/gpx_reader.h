@@ -24,6 +24,9 @@
 
 namespace tracks {
 
+// Whether a file is XML whose root element is `gpx`, in any namespace.
+bool looks_like_gpx(const FileHead& head);
+
 // Reads the file's tracks from where the stream stands into `file`.
 // Throws TrackFileError when the root element is not `gpx` or the XML
 // breaks off before the first point.

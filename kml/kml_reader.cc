@@ -152,9 +152,10 @@ class KmlHandler : public XmlTrackHandler {
 
 }  // namespace
 
+bool looks_like_kml(const FileHead& head) { return head.xml_root == "kml"; }
+
 void read_kml(InputStream& input, const ReadOptions& /*options*/,
               TrackFile& file) {
-  file.format = TrackFileFormat::kKml;
   KmlHandler handler(file);
   read_xml_tracks(input, handler, "not a KML file: its root element is not kml",
                   file);

@@ -26,6 +26,9 @@
 
 namespace tracks {
 
+// Whether a file is XML whose root element is `kml`, in any namespace.
+bool looks_like_kml(const FileHead& head);
+
 // Reads the file's tracks from where the stream stands into `file`.
 // Throws TrackFileError when the root element is not `kml` or the XML
 // breaks off before the first point.

@@ -57,7 +57,7 @@ TEST(KmlReader, LinesAndTracks) {
   };
   for (const KmlCase& c : cases) {
     TrackFile file = read_bytes(c.file);
-    EXPECT_EQ(file.format, TrackFileFormat::kKml) << c.what;
+    EXPECT_EQ(file.format, find_format("kml")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
     EXPECT_TRUE(file.warnings.empty()) << c.what;
     EXPECT_EQ(file.routes_left_out, 0) << c.what;

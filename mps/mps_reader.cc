@@ -92,19 +92,22 @@ bool read_track_record(InputStream& input, std::int64_t record,
   return true;
 }
 
-}  // namespace
-
-bool looks_like_mps(const unsigned char* data, std::size_t size) {
+bool is_header(const unsigned char* data, std::size_t size) {
   return size >= sizeof kHeader &&
          std::memcmp(data, kHeader, sizeof kHeader) == 0;
 }
 
+}  // namespace
+
+bool looks_like_mps(const FileHead& head) {
+  return is_header(head.data, head.size);
+}
+
 void read_mps(InputStream& input, const ReadOptions& options, TrackFile& file) {
-  file.format = TrackFileFormat::kMps;
   std::int64_t start = input.tell();
   unsigned char header[sizeof kHeader];
   if (start < 0 || input.read(header, sizeof header) < sizeof header ||
-      !looks_like_mps(header, sizeof header)) {
+      !is_header(header, sizeof header)) {
     throw TrackFileError("not a MapSource .mps file");
   }
   int routes = 0;

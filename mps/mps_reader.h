@@ -28,8 +28,8 @@
 
 namespace tracks {
 
-// Whether bytes at the start of a file begin an .mps file.
-bool looks_like_mps(const unsigned char* data, std::size_t size);
+// Whether a file's first bytes begin an .mps file.
+bool looks_like_mps(const FileHead& head);
 
 // Reads the file's tracks from the stream's start into `file`.  Throws
 // TrackFileError when the header is not the .mps header.  With

@@ -73,7 +73,7 @@ TEST(MpsReader, RecordsAndDamage) {
   };
   for (const MpsCase& c : cases) {
     TrackFile file = read_bytes(kHeader + c.records);
-    EXPECT_EQ(file.format, TrackFileFormat::kMps) << c.what;
+    EXPECT_EQ(file.format, find_format("mps")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
     EXPECT_EQ(static_cast<int>(file.warnings.size()), c.warnings) << c.what;
   }

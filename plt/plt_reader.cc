@@ -61,7 +61,9 @@ bool is_break_field(const char* begin, const char* end) {
 
 }  // namespace
 
-bool looks_like_plt(const unsigned char* data, std::size_t size) {
+bool looks_like_plt(const FileHead& head) {
+  const unsigned char* data = head.data;
+  std::size_t size = head.size;
   const unsigned char* end = data + size;
   if (size >= sizeof kUtf8Mark &&
       std::memcmp(data, kUtf8Mark, sizeof kUtf8Mark) == 0) {
@@ -74,7 +76,6 @@ bool looks_like_plt(const unsigned char* data, std::size_t size) {
 
 void read_plt(InputStream& input, const ReadOptions& /*options*/,
               TrackFile& file) {
-  file.format = TrackFileFormat::kPlt;
   // A byte-order mark stands before the first line, never after a line end.
   if (input.data() == input.end()) input.refill();
   if (input.end() - input.data() >= 3 &&

@@ -28,9 +28,9 @@
 
 namespace tracks {
 
-// Whether bytes at the start of a file begin a .plt file: its first
-// non-empty line begins with the header words.
-bool looks_like_plt(const unsigned char* data, std::size_t size);
+// Whether a file's first bytes begin a .plt file: its first non-empty line
+// begins with the header words.
+bool looks_like_plt(const FileHead& head);
 
 // Reads the file's tracks from the stream's start into `file`.  Throws
 // TrackFileError when the first line is not the .plt header.

@@ -40,7 +40,7 @@ TEST(PltReader, SegmentsBreaksAndLines) {
   };
   for (const PltCase& c : cases) {
     TrackFile file = read_bytes(kHeader + c.points);
-    EXPECT_EQ(file.format, TrackFileFormat::kPlt) << c.what;
+    EXPECT_EQ(file.format, find_format("plt")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
   }
 }

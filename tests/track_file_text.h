@@ -7,7 +7,7 @@
 
 #include "tests/memory_stream.h"
 #include "formats/track_file.h"
-#include "formats/track_stream.h"
+#include "formats/format_table.h"
 
 namespace tracks {
 
