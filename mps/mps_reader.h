@@ -1,12 +1,6 @@
 // The tracks of a MapSource file (.mps), for tracksbin make.
 //
-// The record layout is Keswin's (mps/mps_source.h): the header "MsRcd" and
-// a NUL, then records of a signed 32-bit length L (the bytes after the type
-// byte), a type byte and L bytes of payload, the next record at offset
-// L + 5.  A track record (type 'T') holds a name ended by a NUL, 5 bytes, a
-// signed 32-bit point count N and N points of 31 bytes, of which the first
-// 8 are latitude and longitude in semicircles.
-//
+// The bytes are Keswin's (mps_format.h), read by the rules of kReaderRules.
 // Each track record is a track.  Unlike Keswin, a record is read within its
 // own length: a record that says it holds more points than fit in it gives
 // the points that do (a point counts when its 8 coordinate bytes lie within
