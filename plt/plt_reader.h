@@ -1,17 +1,10 @@
 // The tracks of an OziExplorer track point file (.plt), for tracksbin make.
 //
-// The file is text:
-//
-//   line 1      begins with "OziExplorer Track Point File" (a UTF-8
-//               byte-order mark before it is allowed)
-//   lines 2-6   datum, a reserved line, track settings, point count: ignored
-//   line 7 on   one point a line: latitude,longitude,break[,anything else]
-//
-// CR, LF and NUL each end a line and runs of them count as one, so blank
-// lines count for nothing.  Unlike Tarrow, nothing of a point is lost to the
-// line reader: the last line counts without a line end, and a line is read
-// however long it is (fields past its first 1024 characters are not looked
-// at; the three that matter come first).
+// The text is Tarrow's (plt_format.h), with a UTF-8 byte-order mark allowed
+// before the first line; lines 2-6 are ignored.  Unlike Tarrow, nothing of a
+// point is lost to the line reader: the last line counts without a line end,
+// and a line is read however long it is (fields past its first 1024
+// characters are not looked at; the three that matter come first).
 //
 // Each of latitude and longitude must be a decimal number (full stop as the
 // separator, blanks and tabs around it allowed) within -90..90 and
