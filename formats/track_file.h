@@ -37,17 +37,16 @@ struct Track {
   bool is_route = false;  // a GPX rte or a KML route, taken with --routes
 };
 
-enum class TrackFileFormat { kPlt, kMps, kGpx, kKml };
-
-// "OziExplorer .plt", "MapSource .mps", "GPX", "KML".
-const char* format_name(TrackFileFormat format);
+// A row of the table of formats (formats/format_table.h).
+struct TrackFormat;
 
 struct ReadOptions {
   bool include_routes = false;
 };
 
 struct TrackFile {
-  TrackFileFormat format;
+  // The format the file was read as; set by read_track_file, not the reader.
+  const TrackFormat* format = nullptr;
   std::vector<Track> tracks;       // empty segments are dropped
   // Routes seen but not taken: GPX rte elements with points, without
   // include_routes; .mps route records always, since they are not read
@@ -80,9 +79,6 @@ struct FileHead {
   std::string_view xml_root;   // empty when the file is no XML
 };
 inline constexpr std::size_t kFileHeadSize = 4096;
-
-// Reads the file at `path` (UTF-8), finding its format from its content.
-TrackFile read_track_file(const std::string& path, const ReadOptions& options);
 
 }  // namespace tracks
 

@@ -5,7 +5,7 @@
 #include <clocale>
 
 #include "tests/memory_stream.h"
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {

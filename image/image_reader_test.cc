@@ -4,7 +4,7 @@
 
 #include "core/track_image.h"
 #include "tests/memory_stream.h"
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {

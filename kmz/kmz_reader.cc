@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "tracksbin/kml_reader.h"
-#include "tracksbin/xml_reader.h"
+#include "kml/kml_reader.h"
+#include "xml/xml_reader.h"
 
 namespace tracks {
 namespace {

@@ -1,26 +1,14 @@
 #include "mps/mps_source.h"
 
-#include <cstring>
-
-#include "core/little_endian.h"
 #include "core/run_error.h"
 
 namespace tracks {
 
-namespace {
-
-constexpr unsigned char kHeader[6] = {'M', 's', 'R', 'c', 'd', '\0'};
-constexpr int kTrackType = 0x54;  // 'T'
-constexpr std::int64_t kLastWalkPosition = INT32_MAX;
-constexpr std::int64_t kPointTail = 23;
-
-}  // namespace
-
 void MpsSource::check_header(InputStream& input) {
-  if (input.read(scratch_, sizeof kHeader) < sizeof kHeader) {
+  if (input.read(scratch_, sizeof kMpsHeader) < sizeof kMpsHeader) {
     throw RunError(kExitOpenOrFormat, "Input file read error!\n");
   }
-  if (std::memcmp(scratch_, kHeader, sizeof kHeader) != 0) {
+  if (!is_mps_header(scratch_, sizeof kMpsHeader)) {
     throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
   }
   std::int64_t position = input.tell();
@@ -42,46 +30,57 @@ void MpsSource::restart(std::int64_t /*start_position*/) {
 
 MpsSource::WalkResult MpsSource::find_track_record(InputStream& input) {
   for (;;) {
-    // Positions stay within 32 bits, so adding a length cannot overflow and
-    // a file past 2 GiB ends the walk rather than wrapping it.
-    if (next_record_position_ < 0 ||
-        next_record_position_ > kLastWalkPosition ||
-        !input.seek(next_record_position_)) {
-      return WalkResult::kBadPosition;
-    }
-    unsigned char bytes[4];
-    if (input.read(bytes, 4) < 4) return WalkResult::kLengthCut;
-    std::int32_t length = little_endian_int32(bytes);
-    // Such a length would lead the walk back over records already visited,
-    // and round again without end.
-    if (length <= -5) return WalkResult::kLengthBackward;
-    next_record_position_ += static_cast<std::int64_t>(length) + 5;
-    if (length == 0) continue;
-    int type = input.get();
-    if (type < 0) return WalkResult::kTypeMissing;
-    if (type == kTrackType) {
-      track_state_ = track_found;
-      return WalkResult::kTrackFound;
+    MpsRecord record;
+    switch (next_mps_record(input, kKeswinRules, next_record_position_,
+                            record)) {
+      case MpsStep::kRecord:
+        if (record.type != kMpsTrackType) continue;
+        track_state_ = track_found;
+        return WalkResult::kTrackFound;
+      case MpsStep::kBadPosition:
+        return WalkResult::kBadPosition;
+      case MpsStep::kEnd:
+      case MpsStep::kLengthCut:
+        return WalkResult::kLengthCut;
+      case MpsStep::kLengthRefused:
+        return WalkResult::kLengthBackward;
+      case MpsStep::kTypeMissing:
+        return WalkResult::kTypeMissing;
     }
   }
 }
+
+namespace {
+
+// The read result of a track record's head that cannot be read.
+MpsSource::ReadResult head_failure(MpsHead head) {
+  using R = MpsSource::ReadResult;
+  switch (head) {
+    case MpsHead::kNameCut:
+      return R::kNameCut;
+    case MpsHead::kNameTooLong:
+      return R::kNameTooLong;
+    case MpsHead::kTailCut:
+      return R::kNameTailCut;
+    case MpsHead::kCountCut:
+      return R::kCountCut;
+    case MpsHead::kNegativeCount:
+      return R::kNegativeCount;
+    default:  // the rest need kReaderRules
+      return R::kNoTrackOpen;
+  }
+}
+
+}  // namespace
 
 MpsSource::ReadResult MpsSource::parse_point(InputStream& input,
                                              TrackPoint& point) {
   if (track_state_ == no_track) return ReadResult::kNoTrackOpen;
   if (track_state_ == track_found) {
-    for (int n = 0;; ++n) {
-      int c = input.get();
-      if (c < 0) return ReadResult::kNameCut;
-      if (c == 0) break;
-      if (n == kMpsNameLimit) return ReadResult::kNameTooLong;
-      scratch_[n] = static_cast<unsigned char>(c);
-    }
-    if (input.read(scratch_, 5) < 5) return ReadResult::kNameTailCut;
-    unsigned char count[4];
-    if (input.read(count, 4) < 4) return ReadResult::kCountCut;
-    points_left_ = little_endian_int32(count);
-    if (points_left_ < 0) return ReadResult::kNegativeCount;
+    // By Keswin's rules the head is read whatever the record's length says.
+    std::int64_t used = 0;
+    MpsHead head = read_mps_track_head(input, kKeswinRules, 0, points_left_, used);
+    if (head != MpsHead::kRead) return head_failure(head);
     track_state_ = in_points;
   }
 
@@ -97,7 +96,7 @@ MpsSource::ReadResult MpsSource::parse_point(InputStream& input,
     point.longitude = semicircles_to_degrees(little_endian_int32(bytes + 4));
     clear_name(point);
     // The tail may be cut off by the end of the file; the point stands.
-    if (!input.skip(kPointTail)) return ReadResult::kTailNotPassed;
+    if (!input.skip(kMpsPointTail)) return ReadResult::kTailNotPassed;
     result = ReadResult::kPoint;
   }
   if (points_left_ <= 0) track_state_ = no_track;

@@ -1,29 +1,11 @@
-// The point source of Keswin: MapSource record files (.mps).
+// The point source of Keswin: MapSource record files (.mps), whose bytes
+// mps_format.h describes, read by Keswin's rules (kKeswinRules).
 //
-// All numbers are little-endian.  The file is a 6-byte header, "MsRcd" and a
-// NUL byte, followed by records up to the end of the file:
-//
-//   offset 0   4 bytes   length L, signed: the bytes after the type byte
-//   offset 4   1 byte    type; 'T' (0x54) marks a track record
-//   offset 5   L bytes   payload
-//
-// The next record begins at offset L + 5.  A record of length 0 has its type
-// byte skipped unread, so it is passed over whatever that byte holds.
-// Records of any type but 'T' are passed over by their length, unread.
-//
-// The payload of a track record, read from its front whatever L says:
-//
-//   name       up to 150 characters and a NUL; read and dropped
-//   5 bytes    read and not used
-//   count N    4 bytes, signed; must not be negative
-//   N points   31 bytes each:
-//                0   4 bytes   latitude, signed, in semicircles
-//                4   4 bytes   longitude, signed, in semicircles
-//                8  23 bytes   passed over; may be cut off by the end of file
-//
-// 2^31 semicircles make 180 degrees; north and east are positive.  The points
-// of all track records form one sequence, in file order; where tracks start
-// in the output is the core's business.
+// The payload of a track record is read from its front whatever L says: the
+// name (up to 150 characters, dropped), the 5 bytes, the count and the
+// points, whose 23-byte tails may be cut off by the end of the file.  The
+// points of all track records form one sequence, in file order; where
+// tracks start in the output is the core's business.
 //
 // The walk ends the input, without a message, at the end of the file, at a
 // length field cut short, where the type byte is missing, at a record length
@@ -37,26 +19,11 @@
 
 #include "core/console.h"
 #include "core/input_stream.h"
-#include "core/little_endian.h"
 #include "core/point_source.h"
 #include "core/run_error.h"
-#include "core/track_image.h"
+#include "mps/mps_format.h"
 
 namespace tracks {
-
-// The signed 32-bit fields of the records.
-inline std::int32_t little_endian_int32(const unsigned char* bytes) {
-  return static_cast<std::int32_t>(load_le32(bytes));
-}
-
-// Degrees of a coordinate in semicircles; exact for every 32-bit value.  A
-// semicircle is the unit of the image's coordinate code.
-inline double semicircles_to_degrees(std::int32_t value) {
-  return code_degrees(value);
-}
-
-// The longest track name that is read; a longer one spoils the record.
-inline constexpr int kMpsNameLimit = 150;
 
 class MpsSource : public PointSource {
  public:
@@ -129,8 +96,8 @@ class MpsSource : public PointSource {
   std::int64_t first_record_position_ = -1;
   // Points of the open track record not yet delivered.
   std::int32_t points_left_ = 0;
-  // Receives the header, each name and the five bytes after it.
-  unsigned char scratch_[160];
+  // Receives the header.
+  unsigned char scratch_[sizeof kMpsHeader];
 };
 
 }  // namespace tracks

@@ -9,83 +9,36 @@
 #include "core/run_error.h"
 
 namespace tracks {
-namespace {
-
-// Passes over line ends left over from earlier lines, and blank lines.
-// False when the input ends first.
-bool skip_line_ends(InputStream& input) {
-  for (;;) {
-    const unsigned char* p = input.data();
-    const unsigned char* end = input.end();
-    while (p < end && is_plt_line_end(*p)) ++p;
-    input.advance(static_cast<std::size_t>(p - input.data()));
-    if (p < end) return true;
-    if (!input.refill()) return false;
-  }
-}
-
-}  // namespace
 
 int read_text_line(InputStream& input, char* buffer, int limit) {
-  if (!skip_line_ends(input)) return -1;
-
-  // Keep characters up to the line end or the limit, a buffered block at a
-  // time.
   int count = 0;
-  for (;;) {
-    const unsigned char* p = input.data();
-    std::size_t available = static_cast<std::size_t>(input.end() - p);
-    std::size_t room = static_cast<std::size_t>(limit - count);
-    const unsigned char* stop = p + (available < room ? available : room);
-    const unsigned char* q = p;
-    while (q < stop && !is_plt_line_end(*q)) ++q;
-    std::memcpy(buffer + count, p, static_cast<std::size_t>(q - p));
-    count += static_cast<int>(q - p);
-    if (q < stop) {
-      input.advance(static_cast<std::size_t>(q - p) + 1);  // the line end
-      buffer[count] = '\0';
-      return count;
-    }
-    input.advance(static_cast<std::size_t>(q - p));
-    if (count == limit) break;
-    if (!input.refill()) return -1;
+  auto keep = [&](const unsigned char* bytes, std::size_t n) {
+    std::memcpy(buffer + count, bytes, n);
+    count += static_cast<int>(n);
+  };
+  if (!read_plt_line(input, static_cast<std::size_t>(limit), true, keep)) {
+    return -1;
   }
-
-  // The line is full: drop the rest of it, its line end included.
-  buffer[limit] = '\0';
-  for (;;) {
-    const unsigned char* p = input.data();
-    const unsigned char* end = input.end();
-    const unsigned char* q = p;
-    while (q < end && !is_plt_line_end(*q)) ++q;
-    if (q < end) {
-      input.advance(static_cast<std::size_t>(q - p) + 1);
-      return limit;
-    }
-    input.advance(static_cast<std::size_t>(q - p));
-    if (!input.refill()) return -1;
-  }
+  buffer[count] = '\0';
+  return count;
 }
 
 void PltSource::check_header(InputStream& input) {
-  int length = read_text_line(input, line_buffer_, kPltLineLimit);
-  if (length < 0) {
-    throw RunError(kExitOpenOrFormat, "Input file read error!\n");
+  // Datum, reserved line, track settings and point count: passed over.
+  switch (read_plt_header(input, true)) {
+    case PltHeader::kRead:
+      return;
+    case PltHeader::kNotPlt:
+      throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
+    case PltHeader::kNoLine:
+    case PltHeader::kCut:
+      break;
   }
-  if (static_cast<std::size_t>(length) < kPltHeaderTagLength ||
-      std::memcmp(line_buffer_, kPltHeaderTag, kPltHeaderTagLength) != 0) {
-    throw RunError(kExitOpenOrFormat, "Incorrect file format!\n");
-  }
-  // Datum, reserved line, track settings and point count: not needed.
-  for (int i = 0; i < 5; ++i) {
-    if (read_text_line(input, line_buffer_, kPltLineLimit) < 0) {
-      throw RunError(kExitOpenOrFormat, "Input file read error!\n");
-    }
-  }
+  throw RunError(kExitOpenOrFormat, "Input file read error!\n");
 }
 
 bool PltSource::next_line(InputStream& input, Line& line) {
-  if (!skip_line_ends(input)) return false;
+  if (!skip_plt_line_ends(input)) return false;
   // Most lines end inside the buffered block within the limit: take them
   // where they are.  The rest (cut at the block's end, or too long) go
   // through the line buffer.

@@ -1,14 +1,9 @@
-// The point source of Tarrow: OziExplorer track point files (.plt).
+// The point source of Tarrow: OziExplorer track point files (.plt), whose
+// text plt_format.h describes.
 //
-// The file is text, read byte for byte without translation:
-//
-//   line 1      begins with "OziExplorer Track Point File"
-//   lines 2-6   anything (datum, a reserved line, track settings, count)
-//   line 7 on   one point a line: latitude,longitude[,anything else]
-//
-// CR, LF and NUL each end a line, and runs of them count as one, so LF, CR LF
-// and CR files read alike and blank lines count for nothing.  Text after the
-// last line end is not a line.  Of a line, at most 150 characters are kept.
+// Lines 2-6 may hold anything; from line 7 on, a point line is
+// latitude,longitude[,anything else].  Text after the last line end is not
+// a line.  Of a line, at most 150 characters are kept.
 // A point line needs a comma among those; its latitude must lie within
 // -100..100 and its longitude within -370..370, bounds included.  Lines that
 // are no point are skipped silently.
@@ -19,19 +14,12 @@
 
 #include "core/input_stream.h"
 #include "core/point_source.h"
+#include "plt/plt_format.h"
 
 namespace tracks {
 
 // The most characters of a line that are kept.
 inline constexpr int kPltLineLimit = 150;
-
-// The words the first line begins with.
-inline constexpr char kPltHeaderTag[] = "OziExplorer Track Point File";
-inline constexpr std::size_t kPltHeaderTagLength = sizeof kPltHeaderTag - 1;
-
-inline bool is_plt_line_end(unsigned char c) {
-  return c == '\n' || c == '\r' || c == '\0';
-}
 
 // Reads the next non-empty line into `buffer` (room for limit + 1
 // characters), keeping at most `limit` characters and dropping the rest of a

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "formats/iso_time.h"
-#include "tracksbin/text_number.h"
-#include "tracksbin/xml_reader.h"
+#include "formats/text_number.h"
+#include "xml/xml_reader.h"
 
 namespace tracks {
 namespace {

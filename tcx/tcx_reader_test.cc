@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/memory_stream.h"
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {

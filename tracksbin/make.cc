@@ -1,14 +1,18 @@
 #include "tracksbin/make.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "core/console.h"
 #include "core/track_image.h"
+#include "formats/format_table.h"
 #include "tracksbin/decoded_image.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
@@ -21,11 +25,17 @@ namespace {
 constexpr const char* kUsage =
     "usage: tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...";
 
-constexpr const char* kHelp =
-    "Puts the tracks of any number of files into one Tracks.bin image.\n"
-    "Formats, found from the content: OziExplorer .plt, MapSource .mps, GPX,\n"
-    "KML.  When the tracks hold more points than the image, they are thinned\n"
-    "together, keeping their shape and each track's first and last point.\n"
+// The first paragraph of the help, wrapped at kHelpWidth; the formats come
+// from the table of formats.
+constexpr const char* kHelpLead =
+    "Puts the tracks of any number of files into one Tracks.bin image.";
+constexpr const char* kHelpFormats = "Formats, found from the content: ";
+constexpr const char* kHelpThinning =
+    ".  When the tracks hold more points than the image, they are thinned "
+    "together, keeping their shape and each track's first and last point.";
+constexpr std::size_t kHelpWidth = 72;
+
+constexpr const char* kHelpOptions =
     "\n"
     "  -o OUT      the image to write (default: Tracks.bin here); an existing\n"
     "              file is replaced only if it is itself an image\n"
@@ -36,6 +46,34 @@ constexpr const char* kHelp =
     "  --          what follows are file names\n";
 
 constexpr std::int32_t kDefaultBreakDistance = 1000;
+
+// Fills lines of at most kHelpWidth characters, word by word; the blanks
+// between two words stay as they are within a line and go at a break.
+std::string wrapped(std::string_view text) {
+  std::string result;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t word = text.find_first_not_of(' ', i);
+    if (word == std::string_view::npos) break;
+    std::size_t word_end = std::min(text.find(' ', word), text.size());
+    std::size_t length = line.size() + (word - i) + (word_end - word);
+    if (!line.empty() && length > kHelpWidth) {
+      result += line + "\n";
+      line.clear();
+    }
+    if (!line.empty()) line.append(text.substr(i, word - i));
+    line.append(text.substr(word, word_end - word));
+    i = word_end;
+  }
+  if (!line.empty()) result += line + "\n";
+  return result;
+}
+
+std::string help_lead() {
+  return wrapped(std::string(kHelpLead) + " " + kHelpFormats + format_list() +
+                 kHelpThinning);
+}
 
 struct MakeOptions {
   std::vector<std::string> inputs;
@@ -142,7 +180,7 @@ class MakeRun {
     try {
       MakeOptions options = parse_options(args);
       if (options.help) {
-        out_.print("%s\n\n%s", kUsage, kHelp);
+        out_.print("%s\n\n%s%s", kUsage, help_lead().c_str(), kHelpOptions);
         return 0;
       }
       make(options);
@@ -208,7 +246,7 @@ void MakeRun::read_inputs(const MakeOptions& options,
     for (const std::string& warning : file.warnings) {
       err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
     }
-    std::string line = name + ": " + format_name(file.format) + ", " +
+    std::string line = name + ": " + file.format->name + ", " +
                        count_text(added.tracks, "track", "tracks") + ", " +
                        count_text(added.points, "point", "points");
     if (file.routes_left_out > 0) {

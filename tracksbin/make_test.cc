@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/track_image.h"
+#include "formats/format_table.h"
 #include "tests/mps_file.h"
 
 namespace tracks {
@@ -115,8 +116,9 @@ Track track(std::vector<GeoPoint> points, bool is_route = false) {
   return {std::move(points), is_route};
 }
 
-TrackFile file(TrackFileFormat format, std::vector<Track> tracks) {
-  return {format, std::move(tracks), 0, {}};
+// A file read as the format of `key` ("plt", "gpx"...).
+TrackFile file(const char* key, std::vector<Track> tracks) {
+  return {find_format(key), std::move(tracks), 0, {}};
 }
 
 // An image slot: the codes of a point and its start flag.
@@ -155,12 +157,12 @@ constexpr double q = 1.0 / 1024;
 TEST(Make, MergesFilesInOrderEachStartingATrack) {
   Folder dir;
   FakeReader files;
-  files.add(dir / "a.plt", file(TrackFileFormat::kPlt,
+  files.add(dir / "a.plt", file("plt",
                                 {track({{10, 20}, {10 + q, 20}}),
                                  track({{10 + 2 * q, 20}})}));
-  files.add(dir / "b.gpx", file(TrackFileFormat::kGpx,
+  files.add(dir / "b.gpx", file("gpx",
                                 {track({{10 + 3 * q, 20}, {10 + 4 * q, 20}})}));
-  files.add(dir / "c.kml", file(TrackFileFormat::kKml,
+  files.add(dir / "c.kml", file("kml",
                                 {track({{10 + 5 * q, 20}})}));
   MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.plt", dir / "b.gpx",
                          dir / "c.kml"});
@@ -195,7 +197,7 @@ TEST_P(BreakTest, SplitsTracksAtLongSteps) {
   FakeReader files;
   const double m = 1.0 / 111195.48679259;
   files.add(dir / "walk.gpx",
-            file(TrackFileFormat::kGpx,
+            file("gpx",
                  {track({{0, 0}, {500 * m, 0}, {2000 * m, 0}, {2900 * m, 0}})}));
   std::vector<std::string> args = GetParam().options;
   args.insert(args.end(), {"-o", dir / "T.bin", dir / "walk.gpx"});
@@ -263,7 +265,7 @@ TEST(Make, HelpGoesToStandardOutput) {
 TEST(Make, TakesNamesAfterDoubleDashAsFiles) {
   Folder dir;
   FakeReader files;
-  files.add(dir / "-d", file(TrackFileFormat::kPlt, {track({{1, 2}})}));
+  files.add(dir / "-d", file("plt", {track({{1, 2}})}));
   MakeResult run = make(files, {"-o", dir / "T.bin", "--", dir / "-d"});
   EXPECT_EQ(0, run.status) << run.err;
 }
@@ -291,7 +293,7 @@ TEST_P(RefusalTest, LeavesEveryFileAsItWas) {
   const RefusalCase& c = GetParam();
   Folder dir;
   FakeReader files;
-  files.add(dir / "a.plt", file(TrackFileFormat::kPlt, {track({{1, 2}})}));
+  files.add(dir / "a.plt", file("plt", {track({{1, 2}})}));
   Folder::write(dir / "notes.txt", "not a track");
   if (!c.existing_output.empty()) Folder::write(dir / "OUT", c.existing_output);
   std::vector<std::string> args;
@@ -347,7 +349,7 @@ class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
 TEST_P(ReplaceTest, ReplacesTheOldFileLeavingNoOtherFile) {
   Folder dir;
   FakeReader files;
-  files.add(dir / "a.plt", file(TrackFileFormat::kPlt, {track({{1, 2}})}));
+  files.add(dir / "a.plt", file("plt", {track({{1, 2}})}));
   Folder::write(dir / "OUT", GetParam().existing);
   std::vector<std::string> args = GetParam().options;
   args.insert(args.end(), {"-o", dir / "OUT", dir / "a.plt"});
@@ -378,8 +380,8 @@ TEST(Make, NothingToStoreSaysWhy) {
   Folder dir;
   FakeReader files;
   files.add(dir / "r.gpx",
-            file(TrackFileFormat::kGpx, {track({{1, 2}, {1, 2 + q}}, true)}));
-  files.add(dir / "e.gpx", file(TrackFileFormat::kGpx, {}));
+            file("gpx", {track({{1, 2}, {1, 2 + q}}, true)}));
+  files.add(dir / "e.gpx", file("gpx", {}));
   MakeResult routes = make(files, {"-o", dir / "T.bin", dir / "r.gpx", dir / "e.gpx"});
   EXPECT_EQ(5, routes.status);
   EXPECT_EQ(dir / "r.gpx: GPX, 0 tracks, 0 points; 1 route left out "
@@ -416,7 +418,7 @@ TEST(Make, RefusesTracksWhoseEndsDoNotFit) {
       tracks.push_back(track({{0, i * q}, {q, i * q}}));
     }
     for (int i = 0; i < c.single_points; ++i) tracks.push_back(track({{1, i * q}}));
-    files.add(dir / "many.mps", file(TrackFileFormat::kMps, tracks));
+    files.add(dir / "many.mps", file("mps", tracks));
     MakeResult run = make(files, {"-o", dir / "T.bin", dir / "many.mps"});
     EXPECT_EQ(c.status, run.status) << c.two_point_tracks << " " << run.err;
     if (c.status == 6) {
@@ -444,7 +446,7 @@ TEST(Make, ThinsOnlyPastTheBudget) {
       // A wavy line with points that are not whole codes.
       points.push_back({55.123456789 + (i % 10) * 1e-5, 37.1 + i * 3.3e-6});
     }
-    files.add(dir / "a.gpx", file(TrackFileFormat::kGpx, {track(points)}));
+    files.add(dir / "a.gpx", file("gpx", {track(points)}));
     MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.gpx"});
     ASSERT_EQ(0, run.status) << run.err;
     std::string image = Folder::read(dir / "T.bin");

@@ -1,6 +1,7 @@
 // The WebAssembly entry of the converter page: every program in one module.
 //
-// The page calls web_run() once per program run, with the program's name as
+// The page asks web_track_extensions() once, for its file chooser, and
+// calls web_run() once per program run, with the program's name as
 // argv[0] ("Tarrow", "Keswin", "Ralder", "tracksbin").  The run goes through the very
 // functions the native programs' main() calls, so the files it writes are
 // the native programs' to the byte.  What a program prints to standard
@@ -14,6 +15,7 @@
 
 #include "core/console.h"
 #include "core/run.h"
+#include "formats/format_table.h"
 #include "tests/programs.h"
 #include "tracksbin/tracksbin.h"
 
@@ -58,4 +60,11 @@ extern "C" int web_run(const char* out_name, const char* err_name, int argc,
   if (out != nullptr) std::fclose(out);
   if (err != nullptr) std::fclose(err);
   return status;
+}
+
+// The file types of the formats tracksbin make reads, ".plt,.mps,...", for
+// the page's file chooser.
+extern "C" const char* web_track_extensions() {
+  static const std::string extensions = tracks::format_extensions();
+  return extensions.c_str();
 }

@@ -13,6 +13,8 @@
 //          when its own is in `keep`, the names of outputs to come
 //   {id, op: 'run', argv: [...], read: [name]}
 //       -> {status, out, err, files: {name: bytes}, ms}
+//   {id, op: 'extensions'}
+//       -> {extensions: '.plt,.mps,...'}, the file types tracksbin make reads
 // A reply is {id, result} or, when the module itself failed, {id, error}.
 'use strict';
 
@@ -147,6 +149,7 @@ self.onmessage = async (event) => {
     let result;
     if (op === 'mount') result = mount(M, event.data.files, event.data.keep || []);
     else if (op === 'run') result = run(M, event.data.argv, event.data.read || []);
+    else if (op === 'extensions') result = {extensions: M.UTF8ToString(M._web_track_extensions())};
     else throw new Error('unknown request ' + op);
     const transfer = [];
     if (result.out) {

@@ -1,19 +1,13 @@
-#include "tracksbin/mps_reader.h"
+#include "mps/mps_reader.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "core/coordinate_bounds.h"
-#include "mps/mps_source.h"
+#include "mps/mps_format.h"
 
 namespace tracks {
 namespace {
-
-constexpr unsigned char kHeader[6] = {'M', 's', 'R', 'c', 'd', '\0'};
-constexpr int kTrackType = 'T';
-constexpr int kRouteType = 'R';
-constexpr std::int64_t kPointSize = 31;
 
 std::string at_byte(std::int64_t position) {
   return " at byte " + std::to_string(position);
@@ -22,37 +16,34 @@ std::string at_byte(std::int64_t position) {
 // Reads the payload of the track record whose payload starts where the input
 // stands and holds `length` bytes.  Returns false when the walk must end.
 bool read_track_record(InputStream& input, std::int64_t record,
-                       std::int64_t length, TrackFile& file) {
-  std::int64_t left = length;
-  // Name and its NUL.
-  for (;;) {
-    if (left == 0) {
+                       std::int32_t length, TrackFile& file) {
+  std::int32_t count = 0;
+  std::int64_t used = 0;
+  switch (read_mps_track_head(input, kReaderRules, length, count, used)) {
+    case MpsHead::kRead:
+      break;
+    case MpsHead::kNameOutside:
+    case MpsHead::kNameTooLong:  // no limit in kReaderRules
       file.warnings.push_back("track record" + at_byte(record) +
                               " ends inside its name; reading ends there");
       return false;
-    }
-    int c = input.get();
-    if (c < 0) {
+    case MpsHead::kNameCut:
       file.warnings.push_back("file ends inside the track record" +
                               at_byte(record));
       return false;
-    }
-    --left;
-    if (c == 0) break;
+    case MpsHead::kTailOutside:
+    case MpsHead::kTailCut:
+    case MpsHead::kCountOutside:
+    case MpsHead::kCountCut:
+      file.warnings.push_back("track record" + at_byte(record) +
+                              " is cut short before its point count");
+      return false;
+    case MpsHead::kNegativeCount:
+      file.warnings.push_back("track record" + at_byte(record) +
+                              " has a negative point count; reading ends there");
+      return false;
   }
-  unsigned char head[9];  // 5 bytes, then the count
-  if (left < 9 || input.read(head, 9) < 9) {
-    file.warnings.push_back("track record" + at_byte(record) +
-                            " is cut short before its point count");
-    return false;
-  }
-  left -= 9;
-  std::int32_t count = little_endian_int32(head + 5);
-  if (count < 0) {
-    file.warnings.push_back("track record" + at_byte(record) +
-                            " has a negative point count; reading ends there");
-    return false;
-  }
+  std::int64_t left = static_cast<std::int64_t>(length) - used;
 
   Track track;
   std::int64_t read = 0;
@@ -69,7 +60,7 @@ bool read_track_record(InputStream& input, std::int64_t record,
     if (latitude_on_globe(point.latitude)) {
       track.points.push_back(point);
     }
-    std::int64_t tail = left < kPointSize ? left - 8 : kPointSize - 8;
+    std::int64_t tail = left < kMpsPointSize ? left - 8 : kMpsPointSize - 8;
     left -= 8 + tail;
     if (!input.skip(tail)) {
       file_ended = true;
@@ -95,48 +86,37 @@ bool read_track_record(InputStream& input, std::int64_t record,
 
 }  // namespace
 
-bool looks_like_mps(const unsigned char* data, std::size_t size) {
-  return size >= sizeof kHeader &&
-         std::memcmp(data, kHeader, sizeof kHeader) == 0;
+bool looks_like_mps(const FileHead& head) {
+  return is_mps_header(head.data, head.size);
 }
 
 void read_mps(InputStream& input, const ReadOptions& options, TrackFile& file) {
-  file.format = TrackFileFormat::kMps;
   std::int64_t start = input.tell();
-  unsigned char header[sizeof kHeader];
+  unsigned char header[sizeof kMpsHeader];
   if (start < 0 || input.read(header, sizeof header) < sizeof header ||
-      !looks_like_mps(header, sizeof header)) {
+      !is_mps_header(header, sizeof header)) {
     throw TrackFileError("not a MapSource .mps file");
   }
   int routes = 0;
-  std::int64_t position = start + static_cast<std::int64_t>(sizeof kHeader);
+  std::int64_t position = start + static_cast<std::int64_t>(sizeof kMpsHeader);
   for (;;) {
-    if (!input.seek(position)) break;
-    unsigned char bytes[4];
-    std::size_t got = input.read(bytes, 4);
-    if (got == 0) break;  // the end of the file, between records
-    if (got < 4) {
+    MpsRecord record;
+    MpsStep step = next_mps_record(input, kReaderRules, position, record);
+    if (step == MpsStep::kLengthCut) {
       file.warnings.push_back("file ends inside the length of the record" +
                               at_byte(position));
-      break;
-    }
-    std::int64_t length = little_endian_int32(bytes);
-    if (length < 0) {
+    } else if (step == MpsStep::kLengthRefused) {
       file.warnings.push_back("record" + at_byte(position) +
                               " has a negative length; reading ends there");
-      break;
+    } else if (step == MpsStep::kTypeMissing) {
+      file.warnings.push_back("file ends inside the record" +
+                              at_byte(record.position));
     }
-    std::int64_t record = position;
-    position += length + 5;
-    if (length == 0) continue;
-    int type = input.get();
-    if (type < 0) {
-      file.warnings.push_back("file ends inside the record" + at_byte(record));
-      break;
-    }
-    if (type == kRouteType) ++routes;
-    if (type == kTrackType &&
-        !read_track_record(input, record, length, file)) {
+    // At the end of the file, between records, the walk ends silently.
+    if (step != MpsStep::kRecord) break;
+    if (record.type == kMpsRouteType) ++routes;
+    if (record.type == kMpsTrackType &&
+        !read_track_record(input, record.position, record.length, file)) {
       break;
     }
   }

@@ -1,11 +1,10 @@
-#include "tracksbin/plt_reader.h"
+#include "plt/plt_reader.h"
 
 #include <cstring>
 #include <string>
 
-#include "core/byte_search.h"
-#include "plt/plt_source.h"
-#include "tracksbin/text_number.h"
+#include "formats/text_number.h"
+#include "plt/plt_format.h"
 
 namespace tracks {
 namespace {
@@ -14,38 +13,15 @@ constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // The most characters of a line that are looked at.
 constexpr std::size_t kLineKept = 1024;
 
-// Lines of a .plt file, the last one with or without its line end.
-class LineReader {
- public:
-  explicit LineReader(InputStream& input) : input_(input) {}
-
-  // The next non-empty line, at most kLineKept characters of it; false at
-  // the end of the input.
-  bool next(std::string& line) {
-    line.clear();
-    // Line ends left from the line before, and blank lines.
-    for (;;) {
-      const unsigned char* p = input_.data();
-      while (p < input_.end() && is_plt_line_end(*p)) ++p;
-      input_.advance(static_cast<std::size_t>(p - input_.data()));
-      if (p < input_.end()) break;
-      if (!input_.refill()) return false;
-    }
-    for (;;) {
-      const unsigned char* p = input_.data();
-      const unsigned char* q = find_first_of<'\n', '\r', '\0'>(p, input_.end());
-      if (q == nullptr) q = input_.end();
-      std::size_t room = kLineKept - line.size();
-      std::size_t n = static_cast<std::size_t>(q - p);
-      line.append(reinterpret_cast<const char*>(p), n < room ? n : room);
-      input_.advance(n);
-      if (q < input_.end() || !input_.refill()) return true;
-    }
-  }
-
- private:
-  InputStream& input_;
-};
+// The next non-empty line, at most kLineKept characters of it, the last one
+// with or without its line end; false at the end of the input.
+bool next_line(InputStream& input, std::string& line) {
+  line.clear();
+  return read_plt_line(input, kLineKept, false,
+                       [&](const unsigned char* bytes, std::size_t count) {
+                         line.append(reinterpret_cast<const char*>(bytes), count);
+                       });
+}
 
 // The text of a field: from `begin` up to the next comma or the line's end.
 const char* field_end(const char* begin, const char* end) {
@@ -61,7 +37,9 @@ bool is_break_field(const char* begin, const char* end) {
 
 }  // namespace
 
-bool looks_like_plt(const unsigned char* data, std::size_t size) {
+bool looks_like_plt(const FileHead& head) {
+  const unsigned char* data = head.data;
+  std::size_t size = head.size;
   const unsigned char* end = data + size;
   if (size >= sizeof kUtf8Mark &&
       std::memcmp(data, kUtf8Mark, sizeof kUtf8Mark) == 0) {
@@ -74,25 +52,26 @@ bool looks_like_plt(const unsigned char* data, std::size_t size) {
 
 void read_plt(InputStream& input, const ReadOptions& /*options*/,
               TrackFile& file) {
-  file.format = TrackFileFormat::kPlt;
   // A byte-order mark stands before the first line, never after a line end.
   if (input.data() == input.end()) input.refill();
   if (input.end() - input.data() >= 3 &&
       std::memcmp(input.data(), kUtf8Mark, sizeof kUtf8Mark) == 0) {
     input.advance(sizeof kUtf8Mark);
   }
-  LineReader lines(input);
-  std::string line;
-  if (!lines.next(line) || line.compare(0, kPltHeaderTagLength, kPltHeaderTag) != 0) {
-    throw TrackFileError("not an OziExplorer track point file");
-  }
-  for (int i = 0; i < 5; ++i) {
-    if (!lines.next(line)) return;
+  switch (read_plt_header(input, false)) {
+    case PltHeader::kRead:
+      break;
+    case PltHeader::kNoLine:
+    case PltHeader::kNotPlt:
+      throw TrackFileError("not an OziExplorer track point file");
+    case PltHeader::kCut:
+      return;
   }
 
   Track track;
   bool new_track = true;
-  while (lines.next(line)) {
+  std::string line;
+  while (next_line(input, line)) {
     const char* p = line.data();
     const char* end = p + line.size();
     const char* latitude_end = field_end(p, end);

@@ -1,4 +1,4 @@
-#include "tracksbin/xml_reader.h"
+#include "xml/xml_reader.h"
 
 #include <expat.h>
 

@@ -1,12 +1,13 @@
-#include "tracksbin/format_detect.h"
+#include "formats/format_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
@@ -14,32 +15,43 @@ namespace {
 struct DetectCase {
   const char* what;
   std::string bytes;
-  std::optional<TrackFileFormat> format;
+  const char* format;  // the row's key; "" for none
 };
 
 TEST(FormatDetect, ByContent) {
   const DetectCase cases[] = {
-      {"mps", std::string("MsRcd\0", 6), TrackFileFormat::kMps},
-      {"mps needs its NUL", "MsRcdX", std::nullopt},
+      {"mps", std::string("MsRcd\0", 6), "mps"},
+      {"mps needs its NUL", "MsRcdX", ""},
       {"plt after blank lines", "\r\n\nOziExplorer Track Point File V2\r\n",
-       TrackFileFormat::kPlt},
+       "plt"},
       {"plt words in other case", "oziexplorer track point file\n",
-       std::nullopt},
-      {"gpx", "<?xml version=\"1.0\"?>\n<!-- c --><gpx/>", TrackFileFormat::kGpx},
+       ""},
+      {"gpx", "<?xml version=\"1.0\"?>\n<!-- c --><gpx/>", "gpx"},
       {"gpx with prefix and BOM",
        "\xEF\xBB\xBF<p:gpx xmlns:p=\"http://www.topografix.com/GPX/1/1\">",
-       TrackFileFormat::kGpx},
+       "gpx"},
       {"gpx UTF-16 big-endian without mark",
-       std::string("\0<\0g\0p\0x\0/\0>", 12), TrackFileFormat::kGpx},
+       std::string("\0<\0g\0p\0x\0/\0>", 12), "gpx"},
       {"kml", "<kml xmlns=\"http://www.opengis.net/kml/2.2\">",
-       TrackFileFormat::kKml},
-      {"other XML root", "<html><gpx/></html>", std::nullopt},
-      {"root named like gpx", "<gpxx/>", std::nullopt},
-      {"not XML", "lat,lon\n1,2\n", std::nullopt},
-      {"empty", "", std::nullopt},
+       "kml"},
+      {"other XML root", "<html><gpx/></html>", ""},
+      {"root named like gpx", "<gpxx/>", ""},
+      {"not XML", "lat,lon\n1,2\n", ""},
+      {"empty", "", ""},
   };
   for (const DetectCase& c : cases) {
-    EXPECT_EQ(detect_format(*memory_stream(c.bytes)), c.format) << c.what;
+    EXPECT_EQ(detect_format(*memory_stream(c.bytes)), find_format(c.format))
+        << c.what;
+  }
+}
+
+// The manual page lists the formats by hand: each row's name must be there.
+TEST(FormatTable, ManualPageNamesEveryFormat) {
+  std::ifstream in(TRACKS_SOURCE_DIR "/man/tracksbin.1", std::ios::binary);
+  const std::string page{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(page.empty());
+  for (const TrackFormat& format : track_formats()) {
+    EXPECT_NE(page.find(format.name), std::string::npos) << format.name;
   }
 }
 
@@ -66,7 +78,7 @@ TEST_F(TrackFileTest, GpxNamedPltIsReadAsGpx) {
       write("trip.plt",
             "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>"),
       ReadOptions());
-  EXPECT_EQ(file.format, TrackFileFormat::kGpx);
+  EXPECT_EQ(file.format, find_format("gpx"));
   EXPECT_EQ(tracks_text(file), "1 2");
 }
 
@@ -80,7 +92,8 @@ TEST_F(TrackFileTest, UnknownFormatAndMissingFileAreRefused) {
     } catch (const TrackFileError& error) {
       EXPECT_STREQ(error.what(),
                    "not a track file of a known format (read: OziExplorer "
-                   ".plt, MapSource .mps, GPX, KML)");
+                   ".plt, MapSource .mps, GPX, KML, KMZ, FIT, TCX, NMEA 0183, "
+                   "IGC, GeoJSON, Tracks.bin)");
     }
   }
   EXPECT_THROW(read_track_file("/nonexistent/dir/a.gpx", ReadOptions()),

@@ -1,10 +1,10 @@
-#include "tracksbin/kml_reader.h"
+#include "kml/kml_reader.h"
 
 #include <cstring>
 #include <string>
 
-#include "tracksbin/text_number.h"
-#include "tracksbin/xml_reader.h"
+#include "formats/text_number.h"
+#include "xml/xml_reader.h"
 
 namespace tracks {
 namespace {
@@ -153,9 +153,10 @@ class KmlHandler : public XmlTrackHandler {
 
 }  // namespace
 
+bool looks_like_kml(const FileHead& head) { return head.xml_root == "kml"; }
+
 void read_kml(InputStream& input, const ReadOptions& /*options*/,
               TrackFile& file) {
-  file.format = TrackFileFormat::kKml;
   KmlHandler handler(file);
   read_xml_tracks(input, handler, kNotKml, file);
 }

@@ -1,6 +1,6 @@
 // Coordinates written as text in the track files that tracksbin reads.
-#ifndef TRACKS_TRACKSBIN_TEXT_NUMBER_H_
-#define TRACKS_TRACKSBIN_TEXT_NUMBER_H_
+#ifndef TRACKS_FORMATS_TEXT_NUMBER_H_
+#define TRACKS_FORMATS_TEXT_NUMBER_H_
 
 #include "core/coordinate_bounds.h"
 #include "formats/track_file.h"
@@ -23,4 +23,4 @@ inline bool on_globe(const GeoPoint& point) {
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_TEXT_NUMBER_H_
+#endif  // TRACKS_FORMATS_TEXT_NUMBER_H_

@@ -1,8 +1,8 @@
-#include "tracksbin/gpx_reader.h"
+#include "gpx/gpx_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
@@ -74,7 +74,7 @@ TEST(GpxReader, TracksSegmentsAndPoints) {
   };
   for (const GpxCase& c : cases) {
     TrackFile file = read_bytes(c.file);
-    EXPECT_EQ(file.format, TrackFileFormat::kGpx) << c.what;
+    EXPECT_EQ(file.format, find_format("gpx")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
     EXPECT_TRUE(file.warnings.empty()) << c.what;
   }

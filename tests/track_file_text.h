@@ -1,13 +1,13 @@
 // What the reader tests compare: a track file's tracks as text.
-#ifndef TRACKS_TRACKSBIN_READER_TEST_SUPPORT_H_
-#define TRACKS_TRACKSBIN_READER_TEST_SUPPORT_H_
+#ifndef TRACKS_TESTS_TRACK_FILE_TEXT_H_
+#define TRACKS_TESTS_TRACK_FILE_TEXT_H_
 
 #include <cstdio>
 #include <string>
 
 #include "tests/memory_stream.h"
 #include "formats/track_file.h"
-#include "formats/track_stream.h"
+#include "formats/format_table.h"
 
 namespace tracks {
 
@@ -37,4 +37,4 @@ inline TrackFile read_bytes(const std::string& bytes,
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_READER_TEST_SUPPORT_H_
+#endif  // TRACKS_TESTS_TRACK_FILE_TEXT_H_

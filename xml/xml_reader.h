@@ -7,8 +7,8 @@
 // internal entities and every encoding that expat knows (UTF-8, UTF-16 with
 // or without a byte-order mark, ISO-8859-1, US-ASCII) are expat's business.
 // External entities are never loaded.
-#ifndef TRACKS_TRACKSBIN_XML_READER_H_
-#define TRACKS_TRACKSBIN_XML_READER_H_
+#ifndef TRACKS_XML_XML_READER_H_
+#define TRACKS_XML_XML_READER_H_
 
 #include <cstddef>
 #include <string>
@@ -133,4 +133,4 @@ void read_xml_tracks(XmlChunkSource& source, XmlTrackHandler& handler,
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_XML_READER_H_
+#endif  // TRACKS_XML_XML_READER_H_

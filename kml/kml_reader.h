@@ -18,13 +18,16 @@
 // beyond -90..90 (latitude) or -180..180 (longitude), skips its tuple.
 // A file that breaks off after some points keeps them with a warning; one
 // that breaks off before any point is refused.
-#ifndef TRACKS_TRACKSBIN_KML_READER_H_
-#define TRACKS_TRACKSBIN_KML_READER_H_
+#ifndef TRACKS_KML_KML_READER_H_
+#define TRACKS_KML_KML_READER_H_
 
 #include "core/input_stream.h"
 #include "formats/track_file.h"
 
 namespace tracks {
+
+// Whether a file is XML whose root element is `kml`, in any namespace.
+bool looks_like_kml(const FileHead& head);
 
 // Reads the file's tracks from where the stream stands into `file`.
 // Throws TrackFileError when the root element is not `kml` or the XML
@@ -41,4 +44,4 @@ void read_kml(XmlChunkSource& source, const ReadOptions& options,
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_KML_READER_H_
+#endif  // TRACKS_KML_KML_READER_H_

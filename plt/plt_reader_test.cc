@@ -1,8 +1,8 @@
-#include "tracksbin/plt_reader.h"
+#include "plt/plt_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
@@ -40,7 +40,7 @@ TEST(PltReader, SegmentsBreaksAndLines) {
   };
   for (const PltCase& c : cases) {
     TrackFile file = read_bytes(kHeader + c.points);
-    EXPECT_EQ(file.format, TrackFileFormat::kPlt) << c.what;
+    EXPECT_EQ(file.format, find_format("plt")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
   }
 }

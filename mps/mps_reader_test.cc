@@ -1,26 +1,19 @@
-#include "tracksbin/mps_reader.h"
+#include "mps/mps_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/mps_file.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
 
-std::string int32_bytes(std::int32_t value) {
-  std::uint32_t v = static_cast<std::uint32_t>(value);
-  return {static_cast<char>(v), static_cast<char>(v >> 8),
-          static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-}
+using mps_file::int32;
+using mps_file::record;
 
-const std::string kHeader("MsRcd\0", 6);
-
-std::string record(char type, const std::string& payload) {
-  return int32_bytes(static_cast<std::int32_t>(payload.size())) + type +
-         payload;
-}
+const std::string kHeader = mps_file::header();
 
 // A point at whole degrees (2^31 semicircles make 180 degrees).
 std::string point(int latitude, int longitude) {
@@ -28,17 +21,13 @@ std::string point(int latitude, int longitude) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(degrees) *
                                      2147483648LL / 180);
   };
-  return int32_bytes(semicircles(latitude)) +
-         int32_bytes(semicircles(longitude)) + std::string(23, '\0');
+  return mps_file::point({semicircles(latitude), semicircles(longitude)});
 }
 
-std::string track_payload(int count, const std::string& points) {
-  return std::string("name\0", 5) + std::string(5, '\0') + int32_bytes(count) +
-         points;
-}
-
+// A track record named "name" whose count says `count`, whatever `points`
+// holds.
 std::string track(const std::string& points, int count) {
-  return record('T', track_payload(count, points));
+  return record('T', mps_file::track_front("name", count) + points);
 }
 
 struct MpsCase {
@@ -56,7 +45,7 @@ TEST(MpsReader, RecordsAndDamage) {
        track(a, 2) + record('W', "xyz") + track(b, 1), "10 20;11 21|-30 -40",
        0},
       {"length 0 records passed over, empty track dropped",
-       int32_bytes(0) + "T" + int32_bytes(0) + "X" + track("", 0) + track(b, 1),
+       int32(0) + "T" + int32(0) + "X" + track("", 0) + track(b, 1),
        "-30 -40", 0},
       {"count beyond the record: the points that fit, walk goes on",
        track(a, 5) + track(b, 1), "10 20;11 21|-30 -40", 1},
@@ -64,7 +53,7 @@ TEST(MpsReader, RecordsAndDamage) {
        track(a, 2) + track(b + point(1, 2), 2).substr(0, 5 + 14 + 31 + 4),
        "10 20;11 21|-30 -40", 1},
       {"negative length ends the walk",
-       track(a, 2) + int32_bytes(-1) + "T" + track(b, 1), "10 20;11 21", 1},
+       track(a, 2) + int32(-1) + "T" + track(b, 1), "10 20;11 21", 1},
       {"negative count ends the walk",
        track(a, 2) + track("", -1) + track(b, 1), "10 20;11 21", 1},
       {"file cut inside a length", track(a, 2) + "\x05\x00", "10 20;11 21", 1},
@@ -73,7 +62,7 @@ TEST(MpsReader, RecordsAndDamage) {
   };
   for (const MpsCase& c : cases) {
     TrackFile file = read_bytes(kHeader + c.records);
-    EXPECT_EQ(file.format, TrackFileFormat::kMps) << c.what;
+    EXPECT_EQ(file.format, find_format("mps")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
     EXPECT_EQ(static_cast<int>(file.warnings.size()), c.warnings) << c.what;
   }

@@ -16,13 +16,16 @@
 // in routes_left_out.  A file that breaks off (an XML error, a cut) after
 // some points keeps them with a warning; one that breaks off before any
 // point is refused.
-#ifndef TRACKS_TRACKSBIN_GPX_READER_H_
-#define TRACKS_TRACKSBIN_GPX_READER_H_
+#ifndef TRACKS_GPX_GPX_READER_H_
+#define TRACKS_GPX_GPX_READER_H_
 
 #include "core/input_stream.h"
 #include "formats/track_file.h"
 
 namespace tracks {
+
+// Whether a file is XML whose root element is `gpx`, in any namespace.
+bool looks_like_gpx(const FileHead& head);
 
 // Reads the file's tracks from where the stream stands into `file`.
 // Throws TrackFileError when the root element is not `gpx` or the XML
@@ -31,4 +34,4 @@ void read_gpx(InputStream& input, const ReadOptions& options, TrackFile& file);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_GPX_READER_H_
+#endif  // TRACKS_GPX_GPX_READER_H_

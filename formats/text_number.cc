@@ -1,4 +1,4 @@
-#include "tracksbin/text_number.h"
+#include "formats/text_number.h"
 
 #include <cstring>
 

@@ -1,12 +1,6 @@
 // The tracks of a MapSource file (.mps), for tracksbin make.
 //
-// The record layout is Keswin's (mps/mps_source.h): the header "MsRcd" and
-// a NUL, then records of a signed 32-bit length L (the bytes after the type
-// byte), a type byte and L bytes of payload, the next record at offset
-// L + 5.  A track record (type 'T') holds a name ended by a NUL, 5 bytes, a
-// signed 32-bit point count N and N points of 31 bytes, of which the first
-// 8 are latitude and longitude in semicircles.
-//
+// The bytes are Keswin's (mps_format.h), read by the rules of kReaderRules.
 // Each track record is a track.  Unlike Keswin, a record is read within its
 // own length: a record that says it holds more points than fit in it gives
 // the points that do (a point counts when its 8 coordinate bytes lie within
@@ -18,8 +12,8 @@
 //
 // Route records (type 'R') are counted, not read: their layout holds
 // variable waypoint data that is not known well enough to read safely.
-#ifndef TRACKS_TRACKSBIN_MPS_READER_H_
-#define TRACKS_TRACKSBIN_MPS_READER_H_
+#ifndef TRACKS_MPS_MPS_READER_H_
+#define TRACKS_MPS_MPS_READER_H_
 
 #include <cstddef>
 
@@ -28,8 +22,8 @@
 
 namespace tracks {
 
-// Whether bytes at the start of a file begin an .mps file.
-bool looks_like_mps(const unsigned char* data, std::size_t size);
+// Whether a file's first bytes begin an .mps file.
+bool looks_like_mps(const FileHead& head);
 
 // Reads the file's tracks from the stream's start into `file`.  Throws
 // TrackFileError when the header is not the .mps header.  With
@@ -38,4 +32,4 @@ void read_mps(InputStream& input, const ReadOptions& options, TrackFile& file);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_MPS_READER_H_
+#endif  // TRACKS_MPS_MPS_READER_H_

@@ -1,10 +1,10 @@
-#include "tracksbin/gpx_reader.h"
+#include "gpx/gpx_reader.h"
 
 #include <cstring>
 #include <string>
 
-#include "tracksbin/text_number.h"
-#include "tracksbin/xml_reader.h"
+#include "formats/text_number.h"
+#include "xml/xml_reader.h"
 
 namespace tracks {
 namespace {
@@ -111,8 +111,9 @@ class GpxHandler : public XmlTrackHandler {
 
 }  // namespace
 
+bool looks_like_gpx(const FileHead& head) { return head.xml_root == "gpx"; }
+
 void read_gpx(InputStream& input, const ReadOptions& options, TrackFile& file) {
-  file.format = TrackFileFormat::kGpx;
   GpxHandler handler(options, file);
   read_xml_tracks(input, handler, "not a GPX file: its root element is not gpx",
                   file);

@@ -1,8 +1,8 @@
-#include "tracksbin/kml_reader.h"
+#include "kml/kml_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tracksbin/reader_test_support.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
@@ -57,7 +57,7 @@ TEST(KmlReader, LinesAndTracks) {
   };
   for (const KmlCase& c : cases) {
     TrackFile file = read_bytes(c.file);
-    EXPECT_EQ(file.format, TrackFileFormat::kKml) << c.what;
+    EXPECT_EQ(file.format, find_format("kml")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
     EXPECT_TRUE(file.warnings.empty()) << c.what;
     EXPECT_EQ(file.routes_left_out, 0) << c.what;
