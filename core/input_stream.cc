@@ -35,7 +35,23 @@ bool is_directory(std::FILE* f) {
 #endif
 }
 
+std::int64_t regular_file_size(std::FILE* f) {
+#ifdef _WIN32
+  struct _stat64 st;
+  if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFREG) == 0) return -1;
+#else
+  int descriptor = fileno(f);
+  struct stat st;
+  if (descriptor < 0 || fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode)) {
+    return -1;
+  }
+#endif
+  return static_cast<std::int64_t>(st.st_size);
+}
+
 }  // namespace
+
+std::int64_t InputStream::size() const { return regular_file_size(file_); }
 
 std::unique_ptr<InputStream> InputStream::open(const std::string& name) {
   std::FILE* f = open_file(name, "rb");

@@ -54,6 +54,10 @@ class InputStream {
   // Current position, or -1 when the stream cannot tell it.
   std::int64_t tell();
 
+  // The size of a regular file, or -1 for anything else (a pipe, a
+  // terminal, a stream in memory).
+  std::int64_t size() const;
+
   // Moves to an absolute position.  False for a negative position or a
   // stream that cannot seek.
   bool seek(std::int64_t position);

@@ -87,8 +87,11 @@ const TrackFormat* detect_format(InputStream& input) {
   unsigned char data[kFileHeadSize];
   FileHead head{data, input.read(data, sizeof data), -1, {}};
   // A head shorter than its room is the whole file.
+  std::int64_t size = input.size();
   if (head.size < sizeof data) {
     head.file_size = static_cast<std::int64_t>(head.size);
+  } else if (start >= 0 && size >= start) {
+    head.file_size = size - start;
   }
   RootFinder finder;
   if (start >= 0 && input.seek(start)) {
