@@ -168,7 +168,7 @@ async function outcome(button = '#convert') {
       statusClass: document.getElementById('status').className,
       action: shown('status-action') ? document.getElementById('status-action').textContent : null,
       leftOut: shown('left-out') ? document.getElementById('left-out').textContent : null,
-      warnings: shown('warnings') ? document.getElementById('warnings').textContent : null,
+      warnings: shown('warnings') ? document.getElementById('warnings').innerText : null,
       next: shown('next') ? document.getElementById('next').textContent : null,
       messages: document.getElementById('messages').textContent,
       messagesOpen: document.getElementById('messages-box').open,
@@ -439,9 +439,15 @@ try {
       const warned = await convertInPage([damaged], 'make', 1000);
       const expectedWarnings = damagedNative.err.toString().trim().split('\n')
           .map((l) => l.replace(/^tracksbin make: /, '')).join('\n');
+      const shownWarnings = () => page.$$eval('#warnings li', (items) => items.map((li) => ({
+        plain: li.querySelector('span').textContent, line: li.querySelector('code').textContent})));
+      let warningItems = await shownWarnings();
       check(warned.state === 'warned' && warned.statusClass.includes('warn') &&
-            /^Done with warnings/.test(warned.status) && warned.warnings === expectedWarnings,
-            `a run with warnings is "done with warnings", the warnings shown: "${warned.warnings}"`);
+            /^Done with warnings/.test(warned.status) &&
+            warningItems.map((w) => w.line).join('\n') === expectedWarnings &&
+            /^damaged\.gpx is damaged: the points before/.test(warningItems[0].plain),
+            `a run with warnings is "done with warnings", the warnings shown in words and as ` +
+            `the program wrote them: "${warningItems.map((w) => w.plain + ' / ' + w.line)}"`);
       check((await download('#get-bin')).bytes.equals(damagedNative.files['Tracks.bin']),
             'its image is tracksbin make\'s');
       check(warned.messages === damagedNative.out.toString().split('\n')
@@ -452,8 +458,10 @@ try {
       await page.click('#lang-ru');
       const ruStatus = await page.$eval('#status-text', (e) => e.textContent);
       const ruNext = await page.$eval('#next', (e) => e.textContent);
+      warningItems = await shownWarnings();
       check(/^Готово, но с предупреждениями/.test(ruStatus) && ruNext.includes('Tracks.bin') &&
-            /заменит/.test(ruNext), `the result in Russian: "${ruStatus}"`);
+            /заменит/.test(ruNext) && /^Файл damaged\.gpx повреждён/.test(warningItems[0].plain),
+            `the result in Russian: "${ruStatus}" "${warningItems[0].plain}"`);
       await page.screenshot({path: path.join(SHOTS, 'warnings-ru-phone.png'), fullPage: true});
       await page.click('#lang-en');
       await page.setViewport({width: 1280, height: 900});
