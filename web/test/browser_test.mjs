@@ -481,6 +481,9 @@ try {
             refused.action === 'Take routes as tracks and convert again' &&
             refused.messages === routeNative.out.toString() + routeNative.err.toString(),
             `a routes-only refusal offers to take the routes: "${refused.status}"`);
+      await page.setViewport({width: 390, height: 844});
+      await page.screenshot({path: path.join(SHOTS, 'routes-en-phone.png'), fullPage: true});
+      await page.setViewport({width: 1280, height: 900});
       const taken = await outcome('#status-action');
       check(taken.state === 'done' && await page.$eval('#routes', (e) => e.checked) &&
             (await download('#get-bin')).bytes.equals(routeTaken.files['Tracks.bin']),
@@ -570,6 +573,14 @@ try {
       const expected = runNative('tracksbin', ['gpx', 'Tracks.bin', 'Tracks.gpx'], [bin], ['Tracks.gpx']);
       check(gpx.bytes.equals(expected.files['Tracks.gpx']), 'its GPX is tracksbin gpx\'s');
       await screenshots('open');
+      // A file that is no Tracks.bin: the page says what a Tracks.bin is.
+      await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+      await (await page.$('#open-input')).uploadFile(notes);
+      await until(() => page.evaluate(() => document.body.dataset.state === 'failed'),
+                  'opening notes.txt');
+      const notImage = await page.$eval('#status-text', (e) => e.textContent);
+      check(/notes\.txt cannot be opened: it is not a Tracks\.bin file/.test(notImage),
+            `opening a file that is no Tracks.bin: "${notImage}"`);
     }
 
     // The same file served by a web server, as a static host serves it.
