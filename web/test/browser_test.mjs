@@ -332,14 +332,23 @@ try {
 
     // Files dropped on the drop zone are taken like chosen ones.
     const dropped = await page.evaluate(() => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File(['OziExplorer Track Point File\r\n'], 'dropped.plt'));
-      const zone = document.getElementById('drop');
-      zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
-                                                cancelable: true}));
-      return document.getElementById('file-list').textContent;
+      const file = new File(['OziExplorer Track Point File\r\n'], 'dropped.plt', {lastModified: 1});
+      const dropFiles = (...files) => {
+        const transfer = new DataTransfer();
+        for (const f of files) transfer.items.add(f);
+        document.getElementById('drop').dispatchEvent(
+            new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+      };
+      dropFiles(file);
+      const first = document.getElementById('file-list').textContent;
+      // A second drop adds to the list; the same file is not added twice.
+      dropFiles(new File(['<gpx></gpx>'], 'second.gpx', {lastModified: 2}), file);
+      const names = [...document.querySelectorAll('#file-list .name')].map((e) => e.textContent);
+      return {first, names: names.join(' ')};
     });
-    check(dropped.startsWith('dropped.plt'), `a dropped file is listed: "${dropped}"`);
+    check(dropped.first.startsWith('dropped.plt'), `a dropped file is listed: "${dropped.first}"`);
+    check(dropped.names === 'dropped.plt second.gpx',
+          `a second drop adds to the list, the same file once: "${dropped.names}"`);
 
     // ---- The list of files ----
     const notes = path.join(scratch, 'notes.txt');
