@@ -15,6 +15,10 @@
 //       -> {status, out, err, files: {name: bytes}, ms}
 //   {id, op: 'extensions'}
 //       -> {extensions: '.plt,.mps,...'}, the file types tracksbin make reads
+//   {id, op: 'probe', file: File, args: [...]}
+//       -> {status, out, err}: `tracksbin make ARGS NAME` on that one file,
+//          in a folder of its own, its image thrown away; /work and the
+//          files mounted there stay as they are
 // A reply is {id, result} or, when the module itself failed, {id, error}.
 'use strict';
 
@@ -142,6 +146,33 @@ function run(M, argv, read) {
           memory: M.HEAPU8.length};
 }
 
+// Runs tracksbin make on one file alone, to learn its format, tracks and
+// points from the summary line (or its problem), without touching /work.
+const PROBE = '/probe';
+function probe(M, file, args) {
+  const FS = M.FS;
+  if (!exists(FS, PROBE)) FS.mkdir(PROBE);
+  const point = '/probe-in';
+  FS.mkdir(point);
+  FS.mount(FS.filesystems.WORKERFS, {files: [file]}, point);
+  FS.symlink(point + '/' + file.name, PROBE + '/' + file.name);
+  FS.chdir(PROBE);
+  try {
+    const image = RUN + '/probe.bin';
+    const result = run(M, ['tracksbin', 'make', '-o', image, ...args, '--', file.name], []);
+    if (exists(FS, image)) FS.unlink(image);
+    return {status: result.status, out: result.out, err: result.err};
+  } finally {
+    // After a failure inside the module the next request makes a new one.
+    if (loading) {
+      FS.chdir(WORK);
+      FS.unlink(PROBE + '/' + file.name);
+      FS.unmount(point);
+      FS.rmdir(point);
+    }
+  }
+}
+
 self.onmessage = async (event) => {
   const {id, op} = event.data;
   try {
@@ -150,11 +181,12 @@ self.onmessage = async (event) => {
     if (op === 'mount') result = mount(M, event.data.files, event.data.keep || []);
     else if (op === 'run') result = run(M, event.data.argv, event.data.read || []);
     else if (op === 'extensions') result = {extensions: M.UTF8ToString(M._web_track_extensions())};
+    else if (op === 'probe') result = probe(M, event.data.file, event.data.args || []);
     else throw new Error('unknown request ' + op);
     const transfer = [];
     if (result.out) {
       transfer.push(result.out.buffer, result.err.buffer);
-      for (const bytes of Object.values(result.files)) transfer.push(bytes.buffer);
+      for (const bytes of Object.values(result.files || {})) transfer.push(bytes.buffer);
     }
     self.postMessage({id, result}, transfer);
   } catch (error) {

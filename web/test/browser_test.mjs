@@ -123,30 +123,71 @@ async function download(button) {
   return {name: started.get(guid), bytes: fs.readFileSync(path.join(downloads, guid))};
 }
 
-// Chooses files, mode and distance, converts, and waits for the outcome.
-async function convertInPage(files, mode, distance) {
-  await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+// Empties the list of files, as a user would with "Remove all".
+async function clearList() {
+  if (await page.$eval('#clear-files', (b) => b.offsetParent !== null)) {
+    await page.click('#clear-files');
+  }
+}
+
+// Adds files to the list through the file input and waits until each is
+// checked (its format and points known).
+async function addFiles(files) {
   const input = await page.$('#files');
   await input.uploadFile(...files);
+  await until(() => page.evaluate(() => document.body.dataset.checking === '0'),
+              'the files to be checked', 300);
+}
+
+// The list of files as shown: name, detail, state and class of each.
+const listed = () => page.$$eval('#file-list li', (items) => items.map((li) => ({
+  name: li.querySelector('.name').textContent,
+  detail: li.querySelector('.detail').textContent,
+  state: li.dataset.state,
+  bad: li.classList.contains('bad'),
+})));
+
+// Waits for the outcome of a conversion started by a click on `button`.
+async function outcome(button = '#convert') {
+  await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+  const start = Date.now();
+  await page.click(button);
+  const state = await until(() => page.evaluate(() => {
+    const s = document.body.dataset.state;
+    return s === 'done' || s === 'warned' || s === 'failed' ? s : null;
+  }), 'the conversion', 600);
+  const wall = Date.now() - start;
+  return page.evaluate((state, wall) => {
+    const shown = (id) => { const e = document.getElementById(id); return e.offsetParent !== null; };
+    return {
+      state, wall,
+      ms: Number(document.body.dataset.ms),
+      memory: Number(document.body.dataset.memory),
+      exit: document.body.dataset.exit,
+      status: document.getElementById('status-text').textContent,
+      statusClass: document.getElementById('status').className,
+      action: shown('status-action') ? document.getElementById('status-action').textContent : null,
+      leftOut: shown('left-out') ? document.getElementById('left-out').textContent : null,
+      warnings: shown('warnings') ? document.getElementById('warnings').innerText : null,
+      next: shown('next') ? document.getElementById('next').textContent : null,
+      messages: document.getElementById('messages').textContent,
+      messagesOpen: document.getElementById('messages-box').open,
+      summary: document.getElementById('summary').textContent,
+      picture: !!document.querySelector('#picture img'),
+      text: document.body.innerText,
+    };
+  }, state, wall);
+}
+
+// Chooses files (in a list emptied first), mode and distance, converts,
+// and waits for the outcome.
+async function convertInPage(files, mode, distance) {
+  await clearList();
+  await addFiles(files);
   await page.click(mode === 'exact' ? '#mode-exact' : '#mode-make');
   await page.click('#distance', {count: 3});
   await page.type('#distance', String(distance));
-  const start = Date.now();
-  await page.click('#convert');
-  const state = await until(() => page.evaluate(() => {
-    const s = document.body.dataset.state;
-    return s === 'done' || s === 'failed' ? s : null;
-  }), 'the conversion', 600);
-  const wall = Date.now() - start;
-  return page.evaluate((state, wall) => ({
-    state, wall,
-    ms: Number(document.body.dataset.ms),
-    memory: Number(document.body.dataset.memory),
-    status: document.getElementById('status').textContent,
-    messages: document.getElementById('messages').textContent,
-    summary: document.getElementById('summary').textContent,
-    picture: !!document.querySelector('#picture img'),
-  }), state, wall);
+  return outcome();
 }
 
 const sample = (name) => path.join(top, 'examples', name);
@@ -162,8 +203,10 @@ async function exactCase(file, distance, expectOk = true) {
         `${label}: messages are ${program}'s, verbatim`);
   if (!expectOk) {
     check(native.status !== 0 && result.state === 'failed' &&
-          result.status.includes(`exit status ${native.status}`),
-          `${label}: the failure (status ${native.status}) is shown: "${result.status}"`);
+          result.exit === String(native.status) &&
+          result.status.includes(path.basename(file)) && result.messagesOpen,
+          `${label}: the failure (status ${native.status}) is said in words, ` +
+          `the messages open: "${result.status}"`);
     return result;
   }
   check(native.status === 0 && result.state === 'done', `${label}: converted (${result.status})`);
@@ -289,28 +332,186 @@ try {
 
     // Files dropped on the drop zone are taken like chosen ones.
     const dropped = await page.evaluate(() => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File(['OziExplorer Track Point File\r\n'], 'dropped.plt'));
-      const zone = document.getElementById('drop');
-      zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
-                                                cancelable: true}));
-      return document.getElementById('file-list').textContent;
+      const file = new File(['OziExplorer Track Point File\r\n'], 'dropped.plt', {lastModified: 1});
+      const dropFiles = (...files) => {
+        const transfer = new DataTransfer();
+        for (const f of files) transfer.items.add(f);
+        document.getElementById('drop').dispatchEvent(
+            new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+      };
+      dropFiles(file);
+      const first = document.getElementById('file-list').textContent;
+      // A second drop adds to the list; the same file is not added twice.
+      dropFiles(new File(['<gpx></gpx>'], 'second.gpx', {lastModified: 2}), file);
+      const names = [...document.querySelectorAll('#file-list .name')].map((e) => e.textContent);
+      return {first, names: names.join(' ')};
     });
-    check(dropped.startsWith('dropped.plt'), `a dropped file is listed: "${dropped}"`);
+    check(dropped.first.startsWith('dropped.plt'), `a dropped file is listed: "${dropped.first}"`);
+    check(dropped.names === 'dropped.plt second.gpx',
+          `a second drop adds to the list, the same file once: "${dropped.names}"`);
 
-    // A file that no converter reads: the exact mode says so in words.
+    // ---- The list of files ----
     const notes = path.join(scratch, 'notes.txt');
     fs.writeFileSync(notes, 'hello\n');
-    const unknown = await convertInPage([notes], 'exact', 1000);
-    check(unknown.state === 'failed' && unknown.status.includes('notes.txt'),
-          `exact mode on an unknown format: "${unknown.status}"`);
+    // A GPX cut off in the middle of a tag: read up to the damage, with a warning.
+    const damaged = path.join(scratch, 'damaged.gpx');
+    const whole = fs.readFileSync(sample('sample.gpx'), 'utf8');
+    fs.writeFileSync(damaged, whole.slice(0, whole.indexOf('<trkpt', Math.floor(whole.length * 0.6)) + 12));
+    // A GPX with a route and no track.
+    const routeOnly = path.join(scratch, 'route.gpx');
+    fs.writeFileSync(routeOnly, '<?xml version="1.0"?>\n<gpx version="1.1" creator="test">\n<rte>\n' +
+        '<rtept lat="55.75" lon="37.61"></rtept>\n<rtept lat="55.76" lon="37.63"></rtept>\n' +
+        '<rtept lat="55.78" lon="37.66"></rtept>\n</rte>\n</gpx>\n');
+    const kml = path.join(scratch, 'walk.kml');
+    fs.writeFileSync(kml, '<?xml version="1.0"?>\n<kml xmlns="http://www.opengis.net/kml/2.2">' +
+        '<Placemark><LineString><coordinates>37.61,55.75 37.63,55.76 37.66,55.78</coordinates>' +
+        '</LineString></Placemark></kml>\n');
+    // What tracksbin make says of each file alone: the list shows the same.
+    const alone = (file, args = []) => {
+      const native = runNative('tracksbin', ['make', '-o', 'probe.bin', ...args, path.basename(file)],
+                               [file], []);
+      const line = native.out.toString().split('\n').find((l) => l.startsWith(path.basename(file) + ': '));
+      const m = line && /: (.*), (\d+) tracks?, (\d+) points?/.exec(line);
+      return {native, format: m && m[1], tracks: m && Number(m[2]), points: m && Number(m[3])};
+    };
+
     if (hasTracksbin) {
-      const native = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', 'notes.txt'],
-                               [notes], []);
-      const made = await convertInPage([notes], 'make', 1000);
-      check(made.state === 'failed' && made.status.includes(`exit status ${native.status}`) &&
-            made.messages === native.out.toString() + native.err.toString(),
-            `make mode on an unknown format shows status ${native.status} and the messages`);
+      await clearList();
+      await addFiles([sample('sample.plt'), sample('sample.gpx'), notes]);
+      await addFiles([sample('sample.mps'), sample('sample.gpx')]);
+      let items = await listed();
+      check(items.map((i) => i.name).join(' ') === 'sample.plt sample.gpx notes.txt sample.mps',
+            `choosing again adds to the list, the same file once: ${items.map((i) => i.name).join(' ')}`);
+      for (const name of ['sample.plt', 'sample.gpx', 'sample.mps']) {
+        const want = alone(sample(name));
+        const item = items.find((i) => i.name === name);
+        const points = want.points.toLocaleString('en-US');
+        check(item && item.state === 'ok' && item.detail.startsWith(want.format) &&
+              item.detail.includes(`${want.tracks} track`) && item.detail.includes(`${points} point`),
+              `${name} is listed with tracksbin make's format, tracks and points: "${item && item.detail}"`);
+      }
+      const bad = items.find((i) => i.name === 'notes.txt');
+      check(bad.bad && /Cannot be read: not a track file/.test(bad.detail) && bad.detail.includes('left out'),
+            `an unreadable file says why in the list: "${bad.detail}"`);
+      check(await page.$eval('#mode-exact', (e) => e.disabled) &&
+            /exactly one file/.test(await page.$eval('#exact-note', (e) => e.textContent)),
+            'the exact mode is off for a list of several files, and the page says why');
+      check(/4 files, .* in all\. 1 file cannot be read/.test(await page.$eval('#list-note', (e) => e.textContent)),
+            `the list counts its files: "${await page.$eval('#list-note', (e) => e.textContent)}"`);
+      await page.click('#lang-ru');
+      items = await listed();
+      check(items.find((i) => i.name === 'notes.txt').detail.startsWith('Не читается') &&
+            /трек|трека|треков/.test(items.find((i) => i.name === 'sample.gpx').detail),
+            `the list in Russian: "${items.map((i) => i.detail).join(' | ')}"`);
+      await page.setViewport({width: 390, height: 844});
+      await page.screenshot({path: path.join(SHOTS, 'list-ru-phone.png'), fullPage: true});
+      await page.click('#lang-en');
+      await page.screenshot({path: path.join(SHOTS, 'list-en-phone.png'), fullPage: true});
+      await page.setViewport({width: 1280, height: 900});
+
+      // Unreadable files are left out, with a note; the image is the others'.
+      const made = await outcome();
+      const others = [sample('sample.plt'), sample('sample.gpx'), sample('sample.mps')];
+      const nativeOthers = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000',
+                                                   ...others.map((f) => path.basename(f))],
+                                     others, ['Tracks.bin']);
+      check(made.state === 'warned' && made.statusClass.includes('warn') &&
+            made.leftOut && made.leftOut.includes('notes.txt (not a track file') &&
+            made.leftOut.includes('other 3 files'),
+            `an unreadable file is left out with a note: "${made.leftOut}"`);
+      const leftOutBin = await download('#get-bin');
+      check(leftOutBin.bytes.equals(nativeOthers.files['Tracks.bin']),
+            'the image is made from the readable files, as tracksbin make makes it');
+      check(!/\/work|Output: \//.test(made.text),
+            'no folder of the page shows in it (the "Output:" line is hidden)');
+      check(made.next && made.next.includes('Tracks.bin') && /depends on the device/.test(made.next) &&
+            /replaces the tracks/.test(made.next),
+            'the result says how to name the file, where it goes and that it replaces the tracks');
+
+      // Removing a file, by keyboard: the focus stays in the list.
+      const removeButton = await page.$('#file-list li:nth-child(3) button.remove');
+      check(await removeButton.evaluate((b) => b.getAttribute('aria-label')) ===
+            'Remove notes.txt from the list', 'each file has its own remove button');
+      await removeButton.focus();
+      await page.keyboard.press('Enter');
+      items = await listed();
+      const focused = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+      check(items.map((i) => i.name).join(' ') === 'sample.plt sample.gpx sample.mps' &&
+            focused === 'Remove sample.mps from the list',
+            `Enter on Remove takes the file off; the focus goes to the next one (${focused})`);
+
+      // A damaged GPX: done, but with warnings, shown.
+      const damagedNative = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', 'damaged.gpx'],
+                                      [damaged], ['Tracks.bin']);
+      check(damagedNative.status === 0 && damagedNative.err.length > 0,
+            `the damaged GPX makes tracksbin warn: ${damagedNative.err}`);
+      const warned = await convertInPage([damaged], 'make', 1000);
+      const expectedWarnings = damagedNative.err.toString().trim().split('\n')
+          .map((l) => l.replace(/^tracksbin make: /, '')).join('\n');
+      const shownWarnings = () => page.$$eval('#warnings li', (items) => items.map((li) => ({
+        plain: li.querySelector('span').textContent, line: li.querySelector('code').textContent})));
+      let warningItems = await shownWarnings();
+      check(warned.state === 'warned' && warned.statusClass.includes('warn') &&
+            /^Done with warnings/.test(warned.status) &&
+            warningItems.map((w) => w.line).join('\n') === expectedWarnings &&
+            /^damaged\.gpx is damaged: the points before/.test(warningItems[0].plain),
+            `a run with warnings is "done with warnings", the warnings shown in words and as ` +
+            `the program wrote them: "${warningItems.map((w) => w.plain + ' / ' + w.line)}"`);
+      check((await download('#get-bin')).bytes.equals(damagedNative.files['Tracks.bin']),
+            'its image is tracksbin make\'s');
+      check(warned.messages === damagedNative.out.toString().split('\n')
+                .filter((l) => !l.startsWith('Output: ')).join('\n') + damagedNative.err.toString(),
+            'the program\'s messages are kept, but for the line with the folder');
+      await page.setViewport({width: 390, height: 844});
+      await page.screenshot({path: path.join(SHOTS, 'warnings-en-phone.png'), fullPage: true});
+      await page.click('#lang-ru');
+      const ruStatus = await page.$eval('#status-text', (e) => e.textContent);
+      const ruNext = await page.$eval('#next', (e) => e.textContent);
+      warningItems = await shownWarnings();
+      check(/^Готово, но с предупреждениями/.test(ruStatus) && ruNext.includes('Tracks.bin') &&
+            /заменит/.test(ruNext) && /^Файл damaged\.gpx повреждён/.test(warningItems[0].plain),
+            `the result in Russian: "${ruStatus}" "${warningItems[0].plain}"`);
+      await page.screenshot({path: path.join(SHOTS, 'warnings-ru-phone.png'), fullPage: true});
+      await page.click('#lang-en');
+      await page.setViewport({width: 1280, height: 900});
+
+      // A GPX with a route and no track: the page offers to take the route.
+      const routeNative = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', 'route.gpx'],
+                                    [routeOnly], []);
+      const routeTaken = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', '--routes',
+                                                 'route.gpx'], [routeOnly], ['Tracks.bin']);
+      const refused = await convertInPage([routeOnly], 'make', 1000);
+      const routeItem = (await listed())[0];
+      check(/only 1 route \(3 points\)/.test(routeItem.detail) &&
+            await page.$eval('#routes-choice', (e) => !e.hidden),
+            `a file of routes says so in the list, and the routes choice shows: "${routeItem.detail}"`);
+      check(refused.state === 'failed' && refused.exit === String(routeNative.status) &&
+            /routes .* but no recorded tracks/.test(refused.status) && !/--routes|exit status/.test(refused.status) &&
+            refused.action === 'Take routes as tracks and convert again' &&
+            refused.messages === routeNative.out.toString() + routeNative.err.toString(),
+            `a routes-only refusal offers to take the routes: "${refused.status}"`);
+      await page.setViewport({width: 390, height: 844});
+      await page.screenshot({path: path.join(SHOTS, 'routes-en-phone.png'), fullPage: true});
+      await page.setViewport({width: 1280, height: 900});
+      const taken = await outcome('#status-action');
+      check(taken.state === 'done' && await page.$eval('#routes', (e) => e.checked) &&
+            (await download('#get-bin')).bytes.equals(routeTaken.files['Tracks.bin']),
+            'taking the routes as tracks makes tracksbin make --routes\'s image');
+      await page.click('#routes');
+
+      // Only unreadable files: nothing runs, the page says why.
+      const none = await convertInPage([notes], 'make', 1000);
+      check(none.state === 'failed' && /None of the chosen files can be read/.test(none.status),
+            `only unreadable files: "${none.status}"`);
+      // The exact mode is for .plt, .mps and .gpx only.
+      for (const file of [notes, kml]) {
+        await clearList();
+        await addFiles([file]);
+        check(await page.$eval('#mode-exact', (e) => e.disabled) &&
+              (await page.$eval('#exact-note', (e) => e.textContent)).includes(path.basename(file)),
+              `the exact mode is not offered for ${path.basename(file)}`);
+      }
+      await clearList();
     }
 
     // Numbers that the quick decimal path does not take (more than 2^53 in
@@ -381,6 +582,14 @@ try {
       const expected = runNative('tracksbin', ['gpx', 'Tracks.bin', 'Tracks.gpx'], [bin], ['Tracks.gpx']);
       check(gpx.bytes.equals(expected.files['Tracks.gpx']), 'its GPX is tracksbin gpx\'s');
       await screenshots('open');
+      // A file that is no Tracks.bin: the page says what a Tracks.bin is.
+      await page.evaluate(() => { document.body.dataset.state = 'idle'; });
+      await (await page.$('#open-input')).uploadFile(notes);
+      await until(() => page.evaluate(() => document.body.dataset.state === 'failed'),
+                  'opening notes.txt');
+      const notImage = await page.$eval('#status-text', (e) => e.textContent);
+      check(/notes\.txt cannot be opened: it is not a Tracks\.bin file/.test(notImage),
+            `opening a file that is no Tracks.bin: "${notImage}"`);
     }
 
     // The same file served by a web server, as a static host serves it.
