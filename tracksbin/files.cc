@@ -7,7 +7,7 @@
 
 #include "core/open_file.h"
 #include "core/track_image.h"
-#include "tracksbin/decoded_image.h"
+#include "tracksbin/readback/decoded_image.h"
 
 namespace tracks {
 

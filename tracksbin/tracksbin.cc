@@ -4,12 +4,12 @@
 
 #include "core/console.h"
 #include "core/track_image.h"
-#include "tracksbin/decoded_image.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
-#include "tracksbin/make.h"
-#include "tracksbin/svg.h"
-#include "tracksbin/writers.h"
+#include "tracksbin/make/make.h"
+#include "tracksbin/readback/decoded_image.h"
+#include "tracksbin/readback/svg.h"
+#include "tracksbin/readback/writers.h"
 
 namespace tracks {
 
@@ -36,7 +36,7 @@ int run_svg(const std::vector<std::string>& args, std::FILE* out,
 
 // Every subcommand, in the order --help lists them.  A new subcommand is
 // one entry here, with its run function declared in a header of its own
-// (tracksbin/make.h for `make`).
+// (tracksbin/make/make.h for `make`).
 const Subcommand kSubcommands[] = {
     {"make", "[OPTIONS] FILE...",
      "one Tracks.bin from .plt, .mps, GPX and KML files", run_make},

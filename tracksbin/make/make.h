@@ -9,8 +9,8 @@
 // known format; 3 the output cannot be written; 4 refused to replace a file
 // (an existing OUT that is not an image, without --force, or an input named
 // as OUT); 5 nothing to store; 6 too many tracks to keep their ends.
-#ifndef TRACKS_TRACKSBIN_MAKE_H_
-#define TRACKS_TRACKSBIN_MAKE_H_
+#ifndef TRACKS_TRACKSBIN_MAKE_MAKE_H_
+#define TRACKS_TRACKSBIN_MAKE_MAKE_H_
 
 #include <cstdio>
 #include <functional>
@@ -32,4 +32,4 @@ int run_make(const std::vector<std::string>& args, std::FILE* out,
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_MAKE_H_
+#endif  // TRACKS_TRACKSBIN_MAKE_MAKE_H_

@@ -1,4 +1,4 @@
-#include "tracksbin/make.h"
+#include "tracksbin/make/make.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,11 +10,11 @@
 #include "core/console.h"
 #include "core/point_selection.h"
 #include "core/track_image.h"
-#include "tracksbin/decoded_image.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
-#include "tracksbin/merge.h"
-#include "tracksbin/simplify.h"
+#include "tracksbin/make/simplify.h"
+#include "tracksbin/make/track_collection.h"
+#include "tracksbin/readback/decoded_image.h"
 
 namespace tracks {
 namespace {

@@ -1,4 +1,4 @@
-#include "tracksbin/make.h"
+#include "tracksbin/make/make.h"
 
 #include <gtest/gtest.h>
 

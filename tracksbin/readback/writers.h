@@ -6,12 +6,12 @@
 // 0.006 of a unit of the code and convert back to the same code.  Numbers
 // are written with a full stop whatever the locale.  Longitudes are written
 // as stored, so a track across the antimeridian jumps by 360 degrees there.
-#ifndef TRACKS_TRACKSBIN_WRITERS_H_
-#define TRACKS_TRACKSBIN_WRITERS_H_
+#ifndef TRACKS_TRACKSBIN_READBACK_WRITERS_H_
+#define TRACKS_TRACKSBIN_READBACK_WRITERS_H_
 
 #include <string>
 
-#include "tracksbin/decoded_image.h"
+#include "tracksbin/readback/decoded_image.h"
 
 namespace tracks {
 
@@ -33,4 +33,4 @@ std::string geojson_text(const DecodedImage& image);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_WRITERS_H_
+#endif  // TRACKS_TRACKSBIN_READBACK_WRITERS_H_

@@ -1,4 +1,4 @@
-#include "tracksbin/writers.h"
+#include "tracksbin/readback/writers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "tracksbin/svg.h"
+#include "tracksbin/readback/svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "tracksbin/writers.h"
+#include "tracksbin/readback/writers.h"
 
 namespace tracks {
 
