@@ -9,8 +9,10 @@
 #include "core/track_image.h"
 #include "fuzz/fuzz_support.h"
 #include "tracksbin/readback/decoded_image.h"
+#include "tracksbin/readback/geojson_text.h"
+#include "tracksbin/readback/gpx_text.h"
+#include "tracksbin/readback/summary.h"
 #include "tracksbin/readback/svg.h"
-#include "tracksbin/readback/writers.h"
 #include "tracksbin/tracksbin.h"
 
 namespace {

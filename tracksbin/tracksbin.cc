@@ -8,8 +8,10 @@
 #include "tracksbin/files.h"
 #include "tracksbin/make/make.h"
 #include "tracksbin/readback/decoded_image.h"
+#include "tracksbin/readback/geojson_text.h"
+#include "tracksbin/readback/gpx_text.h"
+#include "tracksbin/readback/summary.h"
 #include "tracksbin/readback/svg.h"
-#include "tracksbin/readback/writers.h"
 
 namespace tracks {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tracksbin/readback/writers.h"
+#include "tracksbin/readback/fixed_text.h"
 
 namespace tracks {
 
