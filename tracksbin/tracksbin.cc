@@ -17,36 +17,44 @@ namespace tracks {
 
 namespace {
 
+// Runs a subcommand with the arguments that follow its name and returns
+// its exit status; every failure is a CommandError.
 using Run = int (*)(const std::vector<std::string>& args, std::FILE* out,
-                    std::FILE* err);
+                    std::FILE* err, const InputFileReader& read);
 
 struct Subcommand {
   const char* name;
   const char* arguments;    // as in the usage line
   const char* description;  // what it gives
   Run run;
+  // A usage line of its own, or nullptr for the one of --help.  A
+  // subcommand with its own names itself in its messages
+  // ("tracksbin make: ...").
+  const char* usage;
 };
 
 int run_info(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* err);
+             std::FILE* err, const InputFileReader& read);
 int run_gpx(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* err);
+            std::FILE* err, const InputFileReader& read);
 int run_geojson(const std::vector<std::string>& args, std::FILE* out,
-                std::FILE* err);
+                std::FILE* err, const InputFileReader& read);
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* err);
+            std::FILE* err, const InputFileReader& read);
 
 // Every subcommand, in the order --help lists them.  A new subcommand is
 // one entry here, with its run function declared in a header of its own
 // (tracksbin/make/make.h for `make`).
 const Subcommand kSubcommands[] = {
     {"make", "[OPTIONS] FILE...",
-     "one Tracks.bin from .plt, .mps, GPX and KML files", run_make},
-    {"info", "FILE", "points, tracks, lengths and warnings", run_info},
-    {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx},
+     "one Tracks.bin from .plt, .mps, GPX and KML files", run_make,
+     kMakeUsage},
+    {"info", "FILE", "points, tracks, lengths and warnings", run_info,
+     nullptr},
+    {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx, nullptr},
     {"geojson", "FILE [OUT]", "GeoJSON, one LineString per track",
-     run_geojson},
-    {"svg", "FILE [OUT]", "a picture of the tracks", run_svg},
+     run_geojson, nullptr},
+    {"svg", "FILE [OUT]", "a picture of the tracks", run_svg, nullptr},
 };
 
 void print_usage(std::FILE* to) {
@@ -62,18 +70,14 @@ void print_usage(std::FILE* to) {
   console.print("\nWithout OUT the output goes to standard output.\n");
 }
 
-[[noreturn]] void usage_error(const std::string& problem) {
-  throw CommandError(exit_status::kUsage,
-                     problem + "\nTry 'tracksbin --help'.");
-}
-
 // FILE and, where `with_out`, an optional OUT.
 void check_file_arguments(const std::vector<std::string>& args, bool with_out,
                           const char* command) {
   const std::size_t most = with_out ? 2 : 1;
   if (args.empty() || args.size() > most) {
-    usage_error(std::string(args.empty() ? "missing" : "too many") +
-                " arguments for '" + command + "'");
+    throw CommandError(exit_status::kUsage,
+                       std::string(args.empty() ? "missing" : "too many") +
+                           " arguments for '" + command + "'");
   }
 }
 
@@ -119,7 +123,7 @@ std::string base_name(const std::string& path) {
 }
 
 int run_info(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* /*err*/) {
+             std::FILE* /*err*/, const InputFileReader& /*read*/) {
   check_file_arguments(args, false, "info");
   to_standard_output(summary_text(load(args[0]), args[0]), out);
   return exit_status::kSuccess;
@@ -134,17 +138,17 @@ int run_output(const std::vector<std::string>& args, const char* command,
 }
 
 int run_gpx(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* /*err*/) {
+            std::FILE* /*err*/, const InputFileReader& /*read*/) {
   return run_output(args, "gpx", gpx_text, out);
 }
 
 int run_geojson(const std::vector<std::string>& args, std::FILE* out,
-                std::FILE* /*err*/) {
+                std::FILE* /*err*/, const InputFileReader& /*read*/) {
   return run_output(args, "geojson", geojson_text, out);
 }
 
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* /*err*/) {
+            std::FILE* /*err*/, const InputFileReader& /*read*/) {
   return run_output(
       args, "svg",
       [&args](const DecodedImage& image) {
@@ -157,6 +161,11 @@ int run_svg(const std::vector<std::string>& args, std::FILE* out,
 
 int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
                   std::FILE* err) {
+  return run_tracksbin(args, out, err, read_track_file);
+}
+
+int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
+                  std::FILE* err, const InputFileReader& read) {
   if (args.empty()) {
     print_usage(err);
     return exit_status::kUsage;
@@ -165,16 +174,27 @@ int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
     print_usage(out);
     return exit_status::kSuccess;
   }
+  const Subcommand* command = nullptr;
+  for (const Subcommand& each : kSubcommands) {
+    if (args[0] == each.name) command = &each;
+  }
   try {
-    for (const Subcommand& command : kSubcommands) {
-      if (args[0] == command.name) {
-        return command.run(
-            std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-      }
+    if (command == nullptr) {
+      throw CommandError(exit_status::kUsage,
+                         "unknown command '" + args[0] + "'");
     }
-    usage_error("unknown command '" + args[0] + "'");
+    return command->run(std::vector<std::string>(args.begin() + 1, args.end()),
+                        out, err, read);
   } catch (const CommandError& error) {
-    Console(err).print("tracksbin: %s\n", error.what());
+    const bool own_usage = command != nullptr && command->usage != nullptr;
+    const std::string speaker =
+        own_usage ? std::string("tracksbin ") + command->name : "tracksbin";
+    std::string message = error.what();
+    if (error.status() == exit_status::kUsage) {
+      message += own_usage ? std::string("\n") + command->usage
+                           : "\nTry 'tracksbin --help'.";
+    }
+    Console(err).print("%s: %s\n", speaker.c_str(), message.c_str());
     return error.status();
   }
 }

@@ -19,9 +19,6 @@
 namespace tracks {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...";
-
 constexpr const char* kHelp =
     "Puts the tracks of any number of files into one Tracks.bin image.\n"
     "Formats, found from the content: OziExplorer .plt, MapSource .mps, GPX,\n"
@@ -70,20 +67,18 @@ bool is_written_image(const std::string& name) {
          first_byte_past_count(image) == TrackImage::kSize;
 }
 
-CommandError usage_error(const std::string& message) {
-  return CommandError(status::kUsage, message + "\n" + kUsage);
-}
-
 // Whole metres: an optional sign and digits, within 32 bits.
 std::int32_t parse_metres(const std::string& text) {
   std::size_t i = text.size() > 0 && (text[0] == '-' || text[0] == '+');
   if (i == text.size()) {
-    throw usage_error("-d wants whole metres, not '" + text + "'");
+    throw CommandError(status::kUsage,
+                       "-d wants whole metres, not '" + text + "'");
   }
   std::int64_t value = 0;
   for (std::size_t j = i; j < text.size(); ++j) {
     if (text[j] < '0' || text[j] > '9') {
-      throw usage_error("-d wants whole metres, not '" + text + "'");
+      throw CommandError(status::kUsage,
+                         "-d wants whole metres, not '" + text + "'");
     }
     // Past 32 bits the value stays put; the range check below reports it.
     if (value <= (std::int64_t{1} << 32)) value = value * 10 + (text[j] - '0');
@@ -91,7 +86,7 @@ std::int32_t parse_metres(const std::string& text) {
   if (text[0] == '-') value = -value;
   if (value > std::numeric_limits<std::int32_t>::max() ||
       value < std::numeric_limits<std::int32_t>::min()) {
-    throw usage_error("-d " + text + " is out of range");
+    throw CommandError(status::kUsage, "-d " + text + " is out of range");
   }
   return static_cast<std::int32_t>(value);
 }
@@ -108,7 +103,9 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
     // The value of -o or -d: attached (-d500) or the next argument.
     auto value = [&]() -> std::string {
       if (arg.size() > 2) return arg.substr(2);
-      if (i + 1 == args.size()) throw usage_error(arg + " wants a value");
+      if (i + 1 == args.size()) {
+        throw CommandError(status::kUsage, arg + " wants a value");
+      }
       return args[++i];
     };
     if (arg == "--") {
@@ -121,15 +118,17 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
       options.force = true;
     } else if (arg.compare(0, 2, "-o") == 0) {
       options.output = value();
-      if (options.output.empty()) throw usage_error("-o wants a file name");
+      if (options.output.empty()) {
+        throw CommandError(status::kUsage, "-o wants a file name");
+      }
     } else if (arg.compare(0, 2, "-d") == 0) {
       options.break_distance = parse_metres(value());
     } else {
-      throw usage_error("unknown option " + arg);
+      throw CommandError(status::kUsage, "unknown option " + arg);
     }
   }
   if (!options.help && options.inputs.empty()) {
-    throw usage_error("no input files");
+    throw CommandError(status::kUsage, "no input files");
   }
   return options;
 }
@@ -140,18 +139,13 @@ class MakeRun {
       : out_(out), err_(err), read_(read) {}
 
   int run(const std::vector<std::string>& args) {
-    try {
-      MakeOptions options = parse_options(args);
-      if (options.help) {
-        out_.print("%s\n\n%s", kUsage, kHelp);
-        return 0;
-      }
-      make(options);
-      return 0;
-    } catch (const CommandError& error) {
-      err_.print("tracksbin make: %s\n", error.what());
-      return error.status();
+    MakeOptions options = parse_options(args);
+    if (options.help) {
+      out_.print("%s\n\n%s", kMakeUsage, kHelp);
+      return status::kSuccess;
     }
+    make(options);
+    return status::kSuccess;
   }
 
  private:
@@ -275,11 +269,6 @@ void MakeRun::make(const MakeOptions& options) {
 int run_make(const std::vector<std::string>& args, std::FILE* out,
              std::FILE* err, const InputFileReader& read) {
   return MakeRun(out, err, read).run(args);
-}
-
-int run_make(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* err) {
-  return run_make(args, out, err, read_track_file);
 }
 
 }  // namespace tracks
