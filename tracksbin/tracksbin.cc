@@ -83,12 +83,11 @@ void check_file_arguments(const std::vector<std::string>& args, bool with_out,
 
 // Reads and decodes the image FILE.
 DecodedImage load(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  std::string problem = read_image_file(path, bytes);
-  if (!problem.empty()) {
-    throw CommandError(exit_status::kBadInput, path + ": " + problem);
+  ImageFile file = read_image_file(path);
+  if (!file.is_image) {
+    throw CommandError(exit_status::kBadInput, path + ": " + file.problem);
   }
-  return decode_image(TrackImageView(bytes.data()));
+  return decode_image(TrackImageView(file.bytes.data()));
 }
 
 // Writes `text` to standard output: through the console API where that is
@@ -110,10 +109,7 @@ void deliver(const std::string& text, const std::vector<std::string>& args,
     throw CommandError(exit_status::kRefusedToReplace,
                        output + ": is the input file; not replaced");
   }
-  std::string problem = write_whole_file(output, text);
-  if (!problem.empty()) {
-    throw CommandError(exit_status::kOutputFailed, output + ": " + problem);
-  }
+  write_whole_file(output, text);
 }
 
 // The file's name without its folder, for captions.

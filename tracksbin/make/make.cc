@@ -60,9 +60,9 @@ std::string full_path(const std::string& name) {
 // An existing file that may be replaced: an image as the programs write
 // it, whose reserved word and slots past its points are all zero.
 bool is_written_image(const std::string& name) {
-  std::vector<unsigned char> bytes;
-  if (!read_image_file(name, bytes).empty()) return false;
-  TrackImageView image(bytes.data());
+  ImageFile file = read_image_file(name);
+  if (!file.is_image) return false;
+  TrackImageView image(file.bytes.data());
   return image.reserved() == 0 &&
          first_byte_past_count(image) == TrackImage::kSize;
 }
@@ -244,11 +244,8 @@ void MakeRun::make(const MakeOptions& options) {
   TrackImage image;
   collection.store(thinning.keep, image);
 
-  std::string failure = write_whole_file(
-      options.output, std::string(image.bytes().begin(), image.bytes().end()));
-  if (!failure.empty()) {
-    throw CommandError(status::kOutputFailed, options.output + ": " + failure);
-  }
+  write_whole_file(options.output,
+                   std::string(image.bytes().begin(), image.bytes().end()));
 
   std::uint64_t stored = collection.point_count() - thinning.removed;
   out_.print("Stored: %s in %s\n", count_text(stored, "point", "points").c_str(),
