@@ -77,7 +77,7 @@ bool same_file(const std::string& a, const std::string& b) {
 
 void write_whole_file(const std::string& path, const std::string& bytes) {
   auto fail = [&path](const std::string& why) {
-    throw CommandError(exit_status::kOutputFailed,
+    throw CommandError(kTracksbinOutputFailed,
                        path + ": cannot be written" + why);
   };
   std::error_code ec;

@@ -75,7 +75,7 @@ void check_file_arguments(const std::vector<std::string>& args, bool with_out,
                           const char* command) {
   const std::size_t most = with_out ? 2 : 1;
   if (args.empty() || args.size() > most) {
-    throw CommandError(exit_status::kUsage,
+    throw CommandError(kTracksbinUsage,
                        std::string(args.empty() ? "missing" : "too many") +
                            " arguments for '" + command + "'");
   }
@@ -85,7 +85,7 @@ void check_file_arguments(const std::vector<std::string>& args, bool with_out,
 DecodedImage load(const std::string& path) {
   ImageFile file = read_image_file(path);
   if (!file.is_image) {
-    throw CommandError(exit_status::kBadInput, path + ": " + file.problem);
+    throw CommandError(kTracksbinBadInput, path + ": " + file.problem);
   }
   return decode_image(TrackImageView(file.bytes.data()));
 }
@@ -95,7 +95,7 @@ DecodedImage load(const std::string& path) {
 void to_standard_output(const std::string& text, std::FILE* out) {
   Console(out).write(text);
   if (std::fflush(out) != 0 || std::ferror(out)) {
-    throw CommandError(exit_status::kOutputFailed,
+    throw CommandError(kTracksbinOutputFailed,
                        "standard output cannot be written");
   }
 }
@@ -106,7 +106,7 @@ void deliver(const std::string& text, const std::vector<std::string>& args,
   if (args.size() < 2) return to_standard_output(text, out);
   const std::string& output = args[1];
   if (same_file(args[0], output)) {
-    throw CommandError(exit_status::kRefusedToReplace,
+    throw CommandError(kTracksbinRefusedToReplace,
                        output + ": is the input file; not replaced");
   }
   write_whole_file(output, text);
@@ -122,7 +122,7 @@ int run_info(const std::vector<std::string>& args, std::FILE* out,
              std::FILE* /*err*/, const InputFileReader& /*read*/) {
   check_file_arguments(args, false, "info");
   to_standard_output(summary_text(load(args[0]), args[0]), out);
-  return exit_status::kSuccess;
+  return kTracksbinSuccess;
 }
 
 template <typename Render>
@@ -130,7 +130,7 @@ int run_output(const std::vector<std::string>& args, const char* command,
                Render render, std::FILE* out) {
   check_file_arguments(args, true, command);
   deliver(render(load(args[0])), args, out);
-  return exit_status::kSuccess;
+  return kTracksbinSuccess;
 }
 
 int run_gpx(const std::vector<std::string>& args, std::FILE* out,
@@ -164,11 +164,11 @@ int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
                   std::FILE* err, const InputFileReader& read) {
   if (args.empty()) {
     print_usage(err);
-    return exit_status::kUsage;
+    return kTracksbinUsage;
   }
   if (args[0] == "--help" || args[0] == "-h") {
     print_usage(out);
-    return exit_status::kSuccess;
+    return kTracksbinSuccess;
   }
   const Subcommand* command = nullptr;
   for (const Subcommand& each : kSubcommands) {
@@ -176,7 +176,7 @@ int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
   }
   try {
     if (command == nullptr) {
-      throw CommandError(exit_status::kUsage,
+      throw CommandError(kTracksbinUsage,
                          "unknown command '" + args[0] + "'");
     }
     return command->run(std::vector<std::string>(args.begin() + 1, args.end()),
@@ -186,7 +186,7 @@ int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
     const std::string speaker =
         own_usage ? std::string("tracksbin ") + command->name : "tracksbin";
     std::string message = error.what();
-    if (error.status() == exit_status::kUsage) {
+    if (error.status() == kTracksbinUsage) {
       message += own_usage ? std::string("\n") + command->usage
                            : "\nTry 'tracksbin --help'.";
     }

@@ -45,7 +45,6 @@ struct MakeOptions {
 };
 
 namespace fs = std::filesystem;
-namespace status = exit_status;
 
 // The absolute, normalized spelling of a name, for the summary.
 std::string full_path(const std::string& name) {
@@ -71,13 +70,13 @@ bool is_written_image(const std::string& name) {
 std::int32_t parse_metres(const std::string& text) {
   std::size_t i = text.size() > 0 && (text[0] == '-' || text[0] == '+');
   if (i == text.size()) {
-    throw CommandError(status::kUsage,
+    throw CommandError(kTracksbinUsage,
                        "-d wants whole metres, not '" + text + "'");
   }
   std::int64_t value = 0;
   for (std::size_t j = i; j < text.size(); ++j) {
     if (text[j] < '0' || text[j] > '9') {
-      throw CommandError(status::kUsage,
+      throw CommandError(kTracksbinUsage,
                          "-d wants whole metres, not '" + text + "'");
     }
     // Past 32 bits the value stays put; the range check below reports it.
@@ -86,7 +85,7 @@ std::int32_t parse_metres(const std::string& text) {
   if (text[0] == '-') value = -value;
   if (value > std::numeric_limits<std::int32_t>::max() ||
       value < std::numeric_limits<std::int32_t>::min()) {
-    throw CommandError(status::kUsage, "-d " + text + " is out of range");
+    throw CommandError(kTracksbinUsage, "-d " + text + " is out of range");
   }
   return static_cast<std::int32_t>(value);
 }
@@ -104,7 +103,7 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
     auto value = [&]() -> std::string {
       if (arg.size() > 2) return arg.substr(2);
       if (i + 1 == args.size()) {
-        throw CommandError(status::kUsage, arg + " wants a value");
+        throw CommandError(kTracksbinUsage, arg + " wants a value");
       }
       return args[++i];
     };
@@ -119,16 +118,16 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
     } else if (arg.compare(0, 2, "-o") == 0) {
       options.output = value();
       if (options.output.empty()) {
-        throw CommandError(status::kUsage, "-o wants a file name");
+        throw CommandError(kTracksbinUsage, "-o wants a file name");
       }
     } else if (arg.compare(0, 2, "-d") == 0) {
       options.break_distance = parse_metres(value());
     } else {
-      throw CommandError(status::kUsage, "unknown option " + arg);
+      throw CommandError(kTracksbinUsage, "unknown option " + arg);
     }
   }
   if (!options.help && options.inputs.empty()) {
-    throw CommandError(status::kUsage, "no input files");
+    throw CommandError(kTracksbinUsage, "no input files");
   }
   return options;
 }
@@ -142,10 +141,10 @@ class MakeRun {
     MakeOptions options = parse_options(args);
     if (options.help) {
       out_.print("%s\n\n%s", kMakeUsage, kHelp);
-      return status::kSuccess;
+      return kTracksbinSuccess;
     }
     make(options);
-    return status::kSuccess;
+    return kTracksbinSuccess;
   }
 
  private:
@@ -162,7 +161,7 @@ void MakeRun::check_output(const MakeOptions& options) {
   const std::string& output = options.output;
   for (const std::string& input : options.inputs) {
     if (same_file(input, output)) {
-      throw CommandError(status::kRefusedToReplace,
+      throw CommandError(kTracksbinRefusedToReplace,
                      output + ": is the input file " + input +
                          "; it is not replaced");
     }
@@ -170,11 +169,11 @@ void MakeRun::check_output(const MakeOptions& options) {
   std::error_code error;
   fs::file_status existing = fs::status(utf8_path(output), error);
   if (fs::is_directory(existing)) {
-    throw CommandError(status::kOutputFailed,
+    throw CommandError(kTracksbinOutputFailed,
                    output + ": is a folder; name the image file after -o");
   }
   if (fs::exists(existing) && !options.force && !is_written_image(output)) {
-    throw CommandError(status::kRefusedToReplace,
+    throw CommandError(kTracksbinRefusedToReplace,
                    output +
                        ": exists and is not a Tracks.bin image; it is not "
                        "replaced (--force replaces it)");
@@ -193,12 +192,12 @@ void MakeRun::read_inputs(const MakeOptions& options,
       file = read_(name, read_options);
       added = collection.add(file.tracks);
     } catch (const TrackFileError& error) {
-      throw CommandError(status::kBadInput, name + ": " + error.what());
+      throw CommandError(kTracksbinBadInput, name + ": " + error.what());
     } catch (const std::bad_alloc&) {
-      throw CommandError(status::kBadInput,
+      throw CommandError(kTracksbinBadInput,
                      name + ": too large to hold in memory");
     } catch (const std::length_error& error) {
-      throw CommandError(status::kBadInput, name + ": " + error.what());
+      throw CommandError(kTracksbinBadInput, name + ": " + error.what());
     }
     for (const std::string& warning : file.warnings) {
       err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
@@ -217,11 +216,11 @@ void MakeRun::read_inputs(const MakeOptions& options,
   }
   if (collection.point_count() == 0) {
     if (routes_left_out > 0) {
-      throw CommandError(status::kNothingToStore,
+      throw CommandError(kTracksbinNothingToStore,
                      "nothing to store: the files hold routes but no tracks; "
                      "--routes takes GPX routes as tracks");
     }
-    throw CommandError(status::kNothingToStore,
+    throw CommandError(kTracksbinNothingToStore,
                    "nothing to store: the files hold no track points");
   }
 }
@@ -233,7 +232,7 @@ void MakeRun::make(const MakeOptions& options) {
 
   std::uint64_t needed = end_points_needed(collection.runs());
   if (needed > kMaxStoredPoints) {
-    throw CommandError(status::kTooManyTracks,
+    throw CommandError(kTracksbinTooManyTracks,
                    count_text(collection.track_count(), "track", "tracks") + " need " +
                        std::to_string(needed) +
                        " points for their first and last points, more than "
