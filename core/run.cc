@@ -84,6 +84,13 @@ int run_converter(const ProgramInfo& program, PointSource& source,
   return status;
 }
 
+int run_converter(const Converter& converter,
+                  const std::vector<std::string>& args, std::FILE* out) {
+  Console console(out);
+  std::unique_ptr<PointSource> source = converter.make_source(console);
+  return run_converter(*converter.program, *source, args, out);
+}
+
 std::vector<std::string> program_arguments(int argc, char** argv) {
 #ifdef _WIN32
   // The narrow argv of Windows is in the ANSI code page and loses letters

@@ -1,6 +1,6 @@
 // The run of one converter: command line, progress lines, input, the two
 // passes, and the output file.  Each program's main() calls run_converter()
-// with its own texts and point source.
+// with its converter: its texts and point source.
 // The exit statuses are named in core/exit_status.h.
 #ifndef TRACKS_CORE_RUN_H_
 #define TRACKS_CORE_RUN_H_
@@ -16,6 +16,11 @@ namespace tracks {
 
 // Runs one conversion and returns the exit status.  Messages go to `out`.
 int run_converter(const ProgramInfo& program, PointSource& source,
+                  const std::vector<std::string>& args, std::FILE* out);
+
+// Runs `converter` with a new point source of its own, whose messages go
+// to `out` in line with the core's.
+int run_converter(const Converter& converter,
                   const std::vector<std::string>& args, std::FILE* out);
 
 // The arguments of main() without the program's own name, as UTF-8 text.

@@ -6,15 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/console.h"
 #include "core/run.h"
 #include "core/track_image.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/programs.h"
+#include "programs/converters.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ std::string slurp(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   if (size == 0) return 0;
-  const Converter& converter = kConverters[data[0] % kConverterCount];
+  const Converter& converter = *kConverters[data[0] % kConverterCount];
   const char* distance = kDistances[(data[0] / kConverterCount) % 8];
   std::string input =
       fuzz::file_on_disk(data + 1, size - 1, converter.suffix);
@@ -43,10 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::ofstream(output, std::ios::binary) << marker;
   }
 
-  Console console(fuzz::null_output());
-  std::unique_ptr<PointSource> source = converter.make_source(console);
-  int status = run_converter(*converter.program, *source,
-                             {input, distance, output}, fuzz::null_output());
+  int status = run_converter(converter, {input, distance, output},
+                             fuzz::null_output());
   fuzz::require(status == 0 || status == 2 || status == 12,
                 "a regular file converts, or fails its header, or is short");
 

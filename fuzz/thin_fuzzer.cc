@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
-#include "tracksbin/merge.h"
-#include "tracksbin/simplify.h"
+#include "tracksbin/make/simplify.h"
+#include "tracksbin/make/track_collection.h"
 
 namespace {
 

@@ -8,10 +8,12 @@
 
 #include "core/track_image.h"
 #include "fuzz/fuzz_support.h"
-#include "tracksbin/decoded_image.h"
-#include "tracksbin/svg.h"
+#include "tracksbin/readback/decoded_image.h"
+#include "tracksbin/readback/geojson_text.h"
+#include "tracksbin/readback/gpx_text.h"
+#include "tracksbin/readback/summary.h"
+#include "tracksbin/readback/svg.h"
 #include "tracksbin/tracksbin.h"
-#include "tracksbin/writers.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "gpx/ralder_program.h"
 
+#include <memory>
+
+#include "gpx/gpx_source.h"
+
 namespace tracks {
 
 const ProgramInfo kRalderProgram = {
@@ -9,5 +13,16 @@ const ProgramInfo kRalderProgram = {
     "Ralder InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
     true,
 };
+
+namespace {
+
+std::unique_ptr<PointSource> make_source(Console&) {
+  return std::make_unique<GpxSource>();
+}
+
+}  // namespace
+
+const Converter kRalderConverter = {"Ralder", ".gpx", &kRalderProgram,
+                                    make_source};
 
 }  // namespace tracks

@@ -1,5 +1,5 @@
-// Ralder, the converter of GPX files (.gpx): the texts it is known by,
-// shared by its main() and the tests.
+// Ralder, the converter of GPX files (.gpx): the texts it is known by
+// and its point source, for its main(), the page and the tests.
 #ifndef TRACKS_GPX_RALDER_PROGRAM_H_
 #define TRACKS_GPX_RALDER_PROGRAM_H_
 
@@ -9,6 +9,9 @@ namespace tracks {
 
 // Ralder's banner, notice and usage line; it reports the point count.
 extern const ProgramInfo kRalderProgram;
+
+// Ralder as a whole: its name, texts and point source.
+extern const Converter kRalderConverter;
 
 }  // namespace tracks
 

@@ -1,5 +1,9 @@
 #include "mps/keswin_program.h"
 
+#include <memory>
+
+#include "mps/mps_source.h"
+
 namespace tracks {
 
 const ProgramInfo kKeswinProgram = {
@@ -9,5 +13,16 @@ const ProgramInfo kKeswinProgram = {
     "Keswin InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
     false,
 };
+
+namespace {
+
+std::unique_ptr<PointSource> make_source(Console& console) {
+  return std::make_unique<MpsSource>(console);
+}
+
+}  // namespace
+
+const Converter kKeswinConverter = {"Keswin", ".mps", &kKeswinProgram,
+                                    make_source};
 
 }  // namespace tracks

@@ -1,5 +1,5 @@
 // Keswin, the converter of MapSource record files (.mps): the texts it is
-// known by, shared by its main() and the tests.
+// known by and its point source, for its main(), the page and the tests.
 #ifndef TRACKS_MPS_KESWIN_PROGRAM_H_
 #define TRACKS_MPS_KESWIN_PROGRAM_H_
 
@@ -9,6 +9,9 @@ namespace tracks {
 
 // Keswin's banner, notice and usage line.
 extern const ProgramInfo kKeswinProgram;
+
+// Keswin as a whole: its name, texts and point source.
+extern const Converter kKeswinConverter;
 
 }  // namespace tracks
 

@@ -1,5 +1,9 @@
 #include "plt/tarrow_program.h"
 
+#include <memory>
+
+#include "plt/plt_source.h"
+
 namespace tracks {
 
 const ProgramInfo kTarrowProgram = {
@@ -8,5 +12,16 @@ const ProgramInfo kTarrowProgram = {
     "Tarrow InputFile [OutPutFile] [/dTrack_Break_Distance] \n\n",
     false,
 };
+
+namespace {
+
+std::unique_ptr<PointSource> make_source(Console&) {
+  return std::make_unique<PltSource>();
+}
+
+}  // namespace
+
+const Converter kTarrowConverter = {"Tarrow", ".plt", &kTarrowProgram,
+                                    make_source};
 
 }  // namespace tracks

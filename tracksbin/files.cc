@@ -7,7 +7,8 @@
 
 #include "core/open_file.h"
 #include "core/track_image.h"
-#include "tracksbin/decoded_image.h"
+#include "tracksbin/exit_status.h"
+#include "tracksbin/readback/decoded_image.h"
 
 namespace tracks {
 
@@ -19,14 +20,10 @@ std::string reason(int error) {
   return std::string(" (") + std::strerror(error) + ")";
 }
 
-}  // namespace
-
-fs::path utf8_path(const std::string& name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string read_image_file(const std::string& path,
-                            std::vector<unsigned char>& bytes) {
+// Why the file at `path` is no Tracks.bin, or "" when it is one, read into
+// `bytes`.
+std::string image_file_problem(const std::string& path,
+                               std::vector<unsigned char>& bytes) {
   std::error_code ec;
   const fs::file_status status = fs::status(utf8_path(path), ec);
   if (fs::is_directory(status)) return "is a folder, not a Tracks.bin";
@@ -60,29 +57,45 @@ std::string read_image_file(const std::string& path,
   return image_problem(bytes.data(), bytes.size());
 }
 
+}  // namespace
+
+fs::path utf8_path(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+ImageFile read_image_file(const std::string& path) {
+  ImageFile file;
+  file.problem = image_file_problem(path, file.bytes);
+  file.is_image = file.problem.empty();
+  return file;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
   std::error_code ec;
   return fs::equivalent(utf8_path(a), utf8_path(b), ec) && !ec;
 }
 
-std::string write_whole_file(const std::string& path,
-                             const std::string& bytes) {
+void write_whole_file(const std::string& path, const std::string& bytes) {
+  auto fail = [&path](const std::string& why) {
+    throw CommandError(kTracksbinOutputFailed,
+                       path + ": cannot be written" + why);
+  };
   std::error_code ec;
   const fs::path target = utf8_path(path);
   const fs::file_status status = fs::status(target, ec);
-  if (fs::is_directory(status)) return "cannot be written (is a folder)";
+  if (fs::is_directory(status)) fail(" (is a folder)");
   const bool direct = fs::exists(status) && !fs::is_regular_file(status);
 
   std::string temporary = path;
   if (!direct) {
     for (int i = 0;; ++i) {
-      if (i == 100) return "cannot be written (no free temporary name)";
+      if (i == 100) fail(" (no free temporary name)");
       temporary = path + ".part" + std::to_string(i);
       if (!fs::exists(utf8_path(temporary), ec) && !ec) break;
     }
   }
   std::FILE* file = open_file(temporary, "wb");
-  if (file == nullptr) return "cannot be written" + reason(errno);
+  if (file == nullptr) fail(reason(errno));
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   ok = std::fflush(file) == 0 && ok;
   int error = errno;
@@ -90,17 +103,16 @@ std::string write_whole_file(const std::string& path,
   if (ok && !direct) {
     fs::rename(utf8_path(temporary), target, ec);
     if (ec) {
-      std::string message = "cannot be written (" + ec.message() + ")";
+      std::string why = " (" + ec.message() + ")";
       fs::remove(utf8_path(temporary), ec);
-      return message;
+      fail(why);
     }
   }
   if (!ok) {
     if (error == 0) error = errno;
     if (!direct) fs::remove(utf8_path(temporary), ec);
-    return "cannot be written" + reason(error);
+    fail(reason(error));
   }
-  return "";
 }
 
 }  // namespace tracks

@@ -1,5 +1,5 @@
-// tracksbin: reads a Navitel Tracks.bin back as a summary, GPX, GeoJSON or
-// a picture.
+// tracksbin: makes a Navitel Tracks.bin from track files, and reads one
+// back as a summary, GPX, GeoJSON or a picture.
 #include <cstdio>
 
 #include "core/run.h"

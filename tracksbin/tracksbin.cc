@@ -4,47 +4,58 @@
 
 #include "core/console.h"
 #include "core/track_image.h"
-#include "tracksbin/decoded_image.h"
+#include "formats/format_table.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
-#include "tracksbin/make.h"
-#include "tracksbin/svg.h"
-#include "tracksbin/writers.h"
+#include "tracksbin/make/make.h"
+#include "tracksbin/readback/decoded_image.h"
+#include "tracksbin/readback/geojson_text.h"
+#include "tracksbin/readback/gpx_text.h"
+#include "tracksbin/readback/summary.h"
+#include "tracksbin/readback/svg.h"
 
 namespace tracks {
 
 namespace {
 
+// Runs a subcommand with the arguments that follow its name and returns
+// its exit status; every failure is a CommandError.
 using Run = int (*)(const std::vector<std::string>& args, std::FILE* out,
-                    std::FILE* err);
+                    std::FILE* err, const InputFileReader& read);
 
 struct Subcommand {
   const char* name;
   const char* arguments;    // as in the usage line
   const char* description;  // what it gives
   Run run;
+  // A usage line of its own, or nullptr for the one of --help.  A
+  // subcommand with its own names itself in its messages
+  // ("tracksbin make: ...").
+  const char* usage;
 };
 
 int run_info(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* err);
+             std::FILE* err, const InputFileReader& read);
 int run_gpx(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* err);
+            std::FILE* err, const InputFileReader& read);
 int run_geojson(const std::vector<std::string>& args, std::FILE* out,
-                std::FILE* err);
+                std::FILE* err, const InputFileReader& read);
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* err);
+            std::FILE* err, const InputFileReader& read);
 
 // Every subcommand, in the order --help lists them.  A new subcommand is
 // one entry here, with its run function declared in a header of its own
-// (tracksbin/make.h for `make`).
+// (tracksbin/make/make.h for `make`).
 const Subcommand kSubcommands[] = {
     {"make", "[OPTIONS] FILE...",
-     "one Tracks.bin from .plt, .mps, GPX and KML files", run_make},
-    {"info", "FILE", "points, tracks, lengths and warnings", run_info},
-    {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx},
+     "one Tracks.bin from .plt, .mps, GPX and KML files", run_make,
+     kMakeUsage},
+    {"info", "FILE", "points, tracks, lengths and warnings", run_info,
+     nullptr},
+    {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx, nullptr},
     {"geojson", "FILE [OUT]", "GeoJSON, one LineString per track",
-     run_geojson},
-    {"svg", "FILE [OUT]", "a picture of the tracks", run_svg},
+     run_geojson, nullptr},
+    {"svg", "FILE [OUT]", "a picture of the tracks", run_svg, nullptr},
 };
 
 void print_usage(std::FILE* to) {
@@ -60,29 +71,24 @@ void print_usage(std::FILE* to) {
   console.print("\nWithout OUT the output goes to standard output.\n");
 }
 
-[[noreturn]] void usage_error(const std::string& problem) {
-  throw CommandError(exit_status::kUsage,
-                     problem + "\nTry 'tracksbin --help'.");
-}
-
 // FILE and, where `with_out`, an optional OUT.
 void check_file_arguments(const std::vector<std::string>& args, bool with_out,
                           const char* command) {
   const std::size_t most = with_out ? 2 : 1;
   if (args.empty() || args.size() > most) {
-    usage_error(std::string(args.empty() ? "missing" : "too many") +
-                " arguments for '" + command + "'");
+    throw CommandError(kTracksbinUsage,
+                       std::string(args.empty() ? "missing" : "too many") +
+                           " arguments for '" + command + "'");
   }
 }
 
 // Reads and decodes the image FILE.
 DecodedImage load(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  std::string problem = read_image_file(path, bytes);
-  if (!problem.empty()) {
-    throw CommandError(exit_status::kBadInput, path + ": " + problem);
+  ImageFile file = read_image_file(path);
+  if (!file.is_image) {
+    throw CommandError(kTracksbinBadInput, path + ": " + file.problem);
   }
-  return decode_image(TrackImageView(bytes.data()));
+  return decode_image(TrackImageView(file.bytes.data()));
 }
 
 // Writes `text` to standard output: through the console API where that is
@@ -90,7 +96,7 @@ DecodedImage load(const std::string& path) {
 void to_standard_output(const std::string& text, std::FILE* out) {
   Console(out).write(text);
   if (std::fflush(out) != 0 || std::ferror(out)) {
-    throw CommandError(exit_status::kOutputFailed,
+    throw CommandError(kTracksbinOutputFailed,
                        "standard output cannot be written");
   }
 }
@@ -101,13 +107,10 @@ void deliver(const std::string& text, const std::vector<std::string>& args,
   if (args.size() < 2) return to_standard_output(text, out);
   const std::string& output = args[1];
   if (same_file(args[0], output)) {
-    throw CommandError(exit_status::kRefusedToReplace,
+    throw CommandError(kTracksbinRefusedToReplace,
                        output + ": is the input file; not replaced");
   }
-  std::string problem = write_whole_file(output, text);
-  if (!problem.empty()) {
-    throw CommandError(exit_status::kOutputFailed, output + ": " + problem);
-  }
+  write_whole_file(output, text);
 }
 
 // The file's name without its folder, for captions.
@@ -117,10 +120,10 @@ std::string base_name(const std::string& path) {
 }
 
 int run_info(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* /*err*/) {
+             std::FILE* /*err*/, const InputFileReader& /*read*/) {
   check_file_arguments(args, false, "info");
   to_standard_output(summary_text(load(args[0]), args[0]), out);
-  return exit_status::kSuccess;
+  return kTracksbinSuccess;
 }
 
 template <typename Render>
@@ -128,21 +131,21 @@ int run_output(const std::vector<std::string>& args, const char* command,
                Render render, std::FILE* out) {
   check_file_arguments(args, true, command);
   deliver(render(load(args[0])), args, out);
-  return exit_status::kSuccess;
+  return kTracksbinSuccess;
 }
 
 int run_gpx(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* /*err*/) {
+            std::FILE* /*err*/, const InputFileReader& /*read*/) {
   return run_output(args, "gpx", gpx_text, out);
 }
 
 int run_geojson(const std::vector<std::string>& args, std::FILE* out,
-                std::FILE* /*err*/) {
+                std::FILE* /*err*/, const InputFileReader& /*read*/) {
   return run_output(args, "geojson", geojson_text, out);
 }
 
 int run_svg(const std::vector<std::string>& args, std::FILE* out,
-            std::FILE* /*err*/) {
+            std::FILE* /*err*/, const InputFileReader& /*read*/) {
   return run_output(
       args, "svg",
       [&args](const DecodedImage& image) {
@@ -155,24 +158,40 @@ int run_svg(const std::vector<std::string>& args, std::FILE* out,
 
 int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
                   std::FILE* err) {
+  return run_tracksbin(args, out, err, read_track_file);
+}
+
+int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
+                  std::FILE* err, const InputFileReader& read) {
   if (args.empty()) {
     print_usage(err);
-    return exit_status::kUsage;
+    return kTracksbinUsage;
   }
   if (args[0] == "--help" || args[0] == "-h") {
     print_usage(out);
-    return exit_status::kSuccess;
+    return kTracksbinSuccess;
+  }
+  const Subcommand* command = nullptr;
+  for (const Subcommand& each : kSubcommands) {
+    if (args[0] == each.name) command = &each;
   }
   try {
-    for (const Subcommand& command : kSubcommands) {
-      if (args[0] == command.name) {
-        return command.run(
-            std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-      }
+    if (command == nullptr) {
+      throw CommandError(kTracksbinUsage,
+                         "unknown command '" + args[0] + "'");
     }
-    usage_error("unknown command '" + args[0] + "'");
+    return command->run(std::vector<std::string>(args.begin() + 1, args.end()),
+                        out, err, read);
   } catch (const CommandError& error) {
-    Console(err).print("tracksbin: %s\n", error.what());
+    const bool own_usage = command != nullptr && command->usage != nullptr;
+    const std::string speaker =
+        own_usage ? std::string("tracksbin ") + command->name : "tracksbin";
+    std::string message = error.what();
+    if (error.status() == kTracksbinUsage) {
+      message += own_usage ? std::string("\n") + command->usage
+                           : "\nTry 'tracksbin --help'.";
+    }
+    Console(err).print("%s: %s\n", speaker.c_str(), message.c_str());
     return error.status();
   }
 }

@@ -1,5 +1,5 @@
-// tracksbin: reads a Navitel Tracks.bin image back as a summary, GPX,
-// GeoJSON or an SVG picture.
+// tracksbin: makes a Navitel Tracks.bin image from track files, and reads
+// one back as a summary, GPX, GeoJSON or an SVG picture.
 //
 //   tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...
 //   tracksbin info FILE
@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tracksbin/make/make.h"
+
 namespace tracks {
 
 // Runs one command line (without the program's own name) and returns the
@@ -24,6 +26,10 @@ namespace tracks {
 // is one line on `err`.  No state outlives the call.
 int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
                   std::FILE* err);
+
+// The same run with `make` reading its inputs through `read`.
+int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
+                  std::FILE* err, const InputFileReader& read);
 
 }  // namespace tracks
 

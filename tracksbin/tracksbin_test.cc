@@ -84,7 +84,7 @@ TEST_F(TracksbinTest, BadCommandLinesAreUsageErrors) {
   for (const auto& args : cases) {
     Result result = run(args);
     std::string label = args.empty() ? "(none)" : args[0];
-    EXPECT_EQ(exit_status::kUsage, result.status) << label;
+    EXPECT_EQ(kTracksbinUsage, result.status) << label;
     EXPECT_EQ("", result.out) << label;
     EXPECT_NE("", result.err) << label;
   }
@@ -128,7 +128,7 @@ TEST_F(TracksbinTest, WhatIsNoTracksBinFailsWithOneLine) {
     for (const char* command : {"info", "gpx", "geojson", "svg"}) {
       Result result = run({command, path(name), path("out")});
       if (std::string(command) == "info") result = run({command, path(name)});
-      EXPECT_EQ(exit_status::kBadInput, result.status) << name << command;
+      EXPECT_EQ(kTracksbinBadInput, result.status) << name << command;
       EXPECT_EQ("tracksbin: " + path(name) + ": " + problem + "\n",
                 result.err);
       EXPECT_EQ("", result.out);
@@ -164,7 +164,7 @@ TEST_F(TracksbinTest, NeverReplacesTheInput) {
   for (const std::string& out :
        {path("t.bin"), dir_ + "/sub/../t.bin", dir_ + "/./t.bin"}) {
     Result result = run({"gpx", path("t.bin"), out});
-    EXPECT_EQ(exit_status::kRefusedToReplace, result.status) << out;
+    EXPECT_EQ(kTracksbinRefusedToReplace, result.status) << out;
     EXPECT_EQ("tracksbin: " + out + ": is the input file; not replaced\n",
               result.err);
     EXPECT_EQ(image_, read("t.bin"));
@@ -180,7 +180,7 @@ TEST_F(TracksbinTest, AFailedWriteLeavesNoFile) {
   };
   for (const auto& [out, problem] : cases) {
     Result result = run({"gpx", path("t.bin"), out});
-    EXPECT_EQ(exit_status::kOutputFailed, result.status) << out;
+    EXPECT_EQ(kTracksbinOutputFailed, result.status) << out;
     EXPECT_EQ("tracksbin: " + out + ": " + problem + "\n", result.err);
   }
   EXPECT_EQ((std::vector<std::string>{"folder", "t.bin"}), files());
@@ -191,7 +191,7 @@ TEST_F(TracksbinTest, AFailedWriteLeavesNoFile) {
   char* err_text = nullptr;
   std::size_t err_size = 0;
   std::FILE* err = open_memstream(&err_text, &err_size);
-  EXPECT_EQ(exit_status::kOutputFailed,
+  EXPECT_EQ(kTracksbinOutputFailed,
             run_tracksbin({"svg", path("t.bin")}, full, err));
   std::fclose(full);
   std::fclose(err);

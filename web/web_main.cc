@@ -9,14 +9,12 @@
 // err_name, so that the page gets the bytes unchanged, trailing blanks and
 // all.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/console.h"
 #include "core/run.h"
 #include "formats/format_table.h"
-#include "tests/programs.h"
+#include "programs/converters.h"
 #include "tracksbin/tracksbin.h"
 
 // The module must take the same portable code paths on every browser; the
@@ -37,10 +35,7 @@ int run_program(const std::vector<std::string>& argv, std::FILE* out,
   if (const tracks::Converter* converter = tracks::find_converter(name)) {
     // A converter prints everything to standard output, its point source's
     // messages included, in one stream.
-    tracks::Console console(out);
-    std::unique_ptr<tracks::PointSource> source =
-        converter->make_source(console);
-    return tracks::run_converter(*converter->program, *source, args, out);
+    return tracks::run_converter(*converter, args, out);
   }
   if (name == "tracksbin") return tracks::run_tracksbin(args, out, err);
   std::fprintf(err, "%s: no such program\n", name.c_str());

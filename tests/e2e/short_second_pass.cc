@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/console.h"
-#include "tests/programs.h"
+#include "core/run.h"
+#include "programs/converters.h"
 #include "tests/short_second_pass.h"
 
 int main(int argc, char** argv) {

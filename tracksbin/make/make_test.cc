@@ -1,4 +1,4 @@
-#include "tracksbin/make.h"
+#include "tracksbin/make/make.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "core/track_image.h"
 #include "formats/format_table.h"
 #include "tests/mps_file.h"
+#include "tracksbin/tracksbin.h"
 
 namespace tracks {
 namespace {
@@ -105,10 +106,17 @@ std::string captured(std::FILE* file) {
   return text;
 }
 
+// The command line of make after "make", through the program's entry.
+std::vector<std::string> make_line(const std::vector<std::string>& args) {
+  std::vector<std::string> line = {"make"};
+  line.insert(line.end(), args.begin(), args.end());
+  return line;
+}
+
 MakeResult make(FakeReader& files, const std::vector<std::string>& args) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  int status = run_make(args, out, err, files.reader());
+  int status = run_tracksbin(make_line(args), out, err, files.reader());
   return {status, captured(out), captured(err)};
 }
 
@@ -576,7 +584,7 @@ TEST_P(MergeTest, KeepsTheFilesAndTheirTracksInOrder) {
   {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    run.status = run_make(args, out, err);
+    run.status = run_tracksbin(make_line(args), out, err);
     run.out = captured(out);
     run.err = captured(err);
   }
@@ -614,8 +622,9 @@ TEST_P(SegmentTest, SplitsAtSegmentsAndLongSteps) {
   Folder::write(dir / "in", track_file(GetParam().format, segments));
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  int status = run_make({"-d", GetParam().distance, "-o", dir / "T.bin",
-                         dir / "in"}, out, err);
+  int status = run_tracksbin({"make", "-d", GetParam().distance, "-o",
+                              dir / "T.bin", dir / "in"},
+                             out, err);
   std::string errors = captured(err);
   captured(out);
   ASSERT_EQ(0, status) << errors;

@@ -13,8 +13,8 @@
 // A stretch of track is measured again each time a point is added in it:
 // about n log(budget) distances for a track of n points, n per added point
 // at worst.
-#ifndef TRACKS_TRACKSBIN_SIMPLIFY_H_
-#define TRACKS_TRACKSBIN_SIMPLIFY_H_
+#ifndef TRACKS_TRACKSBIN_MAKE_SIMPLIFY_H_
+#define TRACKS_TRACKSBIN_MAKE_SIMPLIFY_H_
 
 #include <cstdint>
 #include <span>
@@ -53,4 +53,4 @@ double distance_to_segment(const GeoPoint& p, const GeoPoint& a,
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_SIMPLIFY_H_
+#endif  // TRACKS_TRACKSBIN_MAKE_SIMPLIFY_H_

@@ -1,4 +1,4 @@
-#include "tracksbin/decoded_image.h"
+#include "tracksbin/readback/decoded_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The tracks of all input files, end to end in one array, in the order they
 // are stored: each file starts a track, each track a reader delivers starts
 // one, and within a track a step longer than the break distance starts one.
-#ifndef TRACKS_TRACKSBIN_MERGE_H_
-#define TRACKS_TRACKSBIN_MERGE_H_
+#ifndef TRACKS_TRACKSBIN_MAKE_TRACK_COLLECTION_H_
+#define TRACKS_TRACKSBIN_MAKE_TRACK_COLLECTION_H_
 
 #include <cstdint>
 #include <vector>
 
 #include "core/track_image.h"
-#include "tracksbin/simplify.h"
 #include "formats/track_file.h"
+#include "tracksbin/make/simplify.h"
 
 namespace tracks {
 
@@ -47,4 +47,4 @@ class TrackCollection {
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_MERGE_H_
+#endif  // TRACKS_TRACKSBIN_MAKE_TRACK_COLLECTION_H_

@@ -1,13 +1,14 @@
-#include "tracksbin/writers.h"
-
+// The summary, GPX and GeoJSON of one small image, and their numbers in a
+// locale whose decimal separator is a comma.
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <random>
 #include <string>
 
-#include "core/decimal.h"
 #include "tests/comma_locale.h"
+#include "tracksbin/readback/geojson_text.h"
+#include "tracksbin/readback/gpx_text.h"
+#include "tracksbin/readback/summary.h"
 
 namespace tracks {
 namespace {
@@ -26,7 +27,7 @@ TrackImage small_image() {
   return image;
 }
 
-TEST(WritersTest, SummaryListsTracksBoxAndLength) {
+TEST(TextOutputsTest, SummaryListsTracksBoxAndLength) {
   EXPECT_EQ(
       "File: walk.bin\n"
       "Points: 3\n"
@@ -41,7 +42,7 @@ TEST(WritersTest, SummaryListsTracksBoxAndLength) {
       summary_text(decoded(small_image()), "walk.bin"));
 }
 
-TEST(WritersTest, SummaryOfAnEmptyImageAndItsWarnings) {
+TEST(TextOutputsTest, SummaryOfAnEmptyImageAndItsWarnings) {
   TrackImage image;
   image.set_reserved(1);
   EXPECT_EQ("File: e.bin\nPoints: 0\nTracks: 0\nTotal length: 0.000 km\n"
@@ -49,7 +50,7 @@ TEST(WritersTest, SummaryOfAnEmptyImageAndItsWarnings) {
             summary_text(decoded(image), "e.bin"));
 }
 
-TEST(WritersTest, GpxHasOneTrkPerTrack) {
+TEST(TextOutputsTest, GpxHasOneTrkPerTrack) {
   EXPECT_EQ(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<gpx version=\"1.1\" creator=\"tracksbin\" "
@@ -65,7 +66,7 @@ TEST(WritersTest, GpxHasOneTrkPerTrack) {
       gpx_text(decoded(small_image())));
 }
 
-TEST(WritersTest, GeoJsonHasALineStringPerTrackAndAPointForOne) {
+TEST(TextOutputsTest, GeoJsonHasALineStringPerTrackAndAPointForOne) {
   EXPECT_EQ(
       "{\"type\": \"FeatureCollection\", \"features\": [\n"
       "{\"type\": \"Feature\", \"properties\": {\"track\": 1, \"points\": 2, "
@@ -81,27 +82,7 @@ TEST(WritersTest, GeoJsonHasALineStringPerTrackAndAPointForOne) {
             geojson_text(decoded(TrackImage())));
 }
 
-// The decimals written for a code read back, by the converters' own number
-// reader and coding, as the same code: at the ends of both fields and for
-// many codes in between.
-TEST(WritersTest, CoordinatesConvertBackToTheSameCodes) {
-  std::vector<std::int32_t> codes = {INT32_MIN, INT32_MIN + 1, -(1 << 30),
-                                     -(1 << 30) + 1, -1, 0, 1,
-                                     (1 << 30) - 1, INT32_MAX - 1, INT32_MAX,
-                                     665123408, 448824082};
-  std::mt19937 random(12);
-  for (int i = 0; i < 200000; ++i) {
-    codes.push_back(static_cast<std::int32_t>(random()));
-  }
-  for (std::int32_t code : codes) {
-    std::string text = fixed_text(code_degrees(code), 9);
-    double degrees =
-        decimal_value(text.data(), text.data() + text.size(), nullptr);
-    ASSERT_EQ(code, coordinate_code(degrees)) << text;
-  }
-}
-
-TEST(WritersTest, NumbersKeepTheFullStopInACommaLocale) {
+TEST(TextOutputsTest, NumbersKeepTheFullStopInACommaLocale) {
   CommaLocale locale = find_comma_locale();
   TRACKS_NEED_COMMA_LOCALE(locale);
   std::string before = std::setlocale(LC_ALL, nullptr);

@@ -1,4 +1,4 @@
-#include "tracksbin/svg.h"
+#include "tracksbin/readback/svg.h"
 
 #include <gtest/gtest.h>
 

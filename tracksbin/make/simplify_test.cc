@@ -1,4 +1,4 @@
-#include "tracksbin/simplify.h"
+#include "tracksbin/make/simplify.h"
 
 #include <gtest/gtest.h>
 

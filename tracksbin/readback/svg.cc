@@ -1,4 +1,4 @@
-#include "tracksbin/svg.h"
+#include "tracksbin/readback/svg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "core/earth.h"
 #include "core/utf8.h"
-#include "tracksbin/writers.h"
+#include "tracksbin/readback/fixed_text.h"
 
 namespace tracks {
 

@@ -1,4 +1,4 @@
-#include "tracksbin/make.h"
+#include "tracksbin/make/make.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,19 +11,17 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/point_selection.h"
 #include "core/track_image.h"
 #include "formats/format_table.h"
-#include "tracksbin/decoded_image.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
-#include "tracksbin/merge.h"
-#include "tracksbin/simplify.h"
+#include "tracksbin/make/simplify.h"
+#include "tracksbin/make/track_collection.h"
+#include "tracksbin/readback/decoded_image.h"
 
 namespace tracks {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: tracksbin make [-o OUT] [-d METRES] [--routes] [--force] FILE...";
 
 // The first paragraph of the help, wrapped at kHelpWidth; the formats come
 // from the table of formats.
@@ -85,7 +83,6 @@ struct MakeOptions {
 };
 
 namespace fs = std::filesystem;
-namespace status = exit_status;
 
 // The absolute, normalized spelling of a name, for the summary.
 std::string full_path(const std::string& name) {
@@ -100,27 +97,25 @@ std::string full_path(const std::string& name) {
 // An existing file that may be replaced: an image as the programs write
 // it, whose reserved word and slots past its points are all zero.
 bool is_written_image(const std::string& name) {
-  std::vector<unsigned char> bytes;
-  if (!read_image_file(name, bytes).empty()) return false;
-  TrackImageView image(bytes.data());
+  ImageFile file = read_image_file(name);
+  if (!file.is_image) return false;
+  TrackImageView image(file.bytes.data());
   return image.reserved() == 0 &&
          first_byte_past_count(image) == TrackImage::kSize;
-}
-
-CommandError usage_error(const std::string& message) {
-  return CommandError(status::kUsage, message + "\n" + kUsage);
 }
 
 // Whole metres: an optional sign and digits, within 32 bits.
 std::int32_t parse_metres(const std::string& text) {
   std::size_t i = text.size() > 0 && (text[0] == '-' || text[0] == '+');
   if (i == text.size()) {
-    throw usage_error("-d wants whole metres, not '" + text + "'");
+    throw CommandError(kTracksbinUsage,
+                       "-d wants whole metres, not '" + text + "'");
   }
   std::int64_t value = 0;
   for (std::size_t j = i; j < text.size(); ++j) {
     if (text[j] < '0' || text[j] > '9') {
-      throw usage_error("-d wants whole metres, not '" + text + "'");
+      throw CommandError(kTracksbinUsage,
+                         "-d wants whole metres, not '" + text + "'");
     }
     // Past 32 bits the value stays put; the range check below reports it.
     if (value <= (std::int64_t{1} << 32)) value = value * 10 + (text[j] - '0');
@@ -128,7 +123,7 @@ std::int32_t parse_metres(const std::string& text) {
   if (text[0] == '-') value = -value;
   if (value > std::numeric_limits<std::int32_t>::max() ||
       value < std::numeric_limits<std::int32_t>::min()) {
-    throw usage_error("-d " + text + " is out of range");
+    throw CommandError(kTracksbinUsage, "-d " + text + " is out of range");
   }
   return static_cast<std::int32_t>(value);
 }
@@ -145,7 +140,9 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
     // The value of -o or -d: attached (-d500) or the next argument.
     auto value = [&]() -> std::string {
       if (arg.size() > 2) return arg.substr(2);
-      if (i + 1 == args.size()) throw usage_error(arg + " wants a value");
+      if (i + 1 == args.size()) {
+        throw CommandError(kTracksbinUsage, arg + " wants a value");
+      }
       return args[++i];
     };
     if (arg == "--") {
@@ -158,15 +155,17 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
       options.force = true;
     } else if (arg.compare(0, 2, "-o") == 0) {
       options.output = value();
-      if (options.output.empty()) throw usage_error("-o wants a file name");
+      if (options.output.empty()) {
+        throw CommandError(kTracksbinUsage, "-o wants a file name");
+      }
     } else if (arg.compare(0, 2, "-d") == 0) {
       options.break_distance = parse_metres(value());
     } else {
-      throw usage_error("unknown option " + arg);
+      throw CommandError(kTracksbinUsage, "unknown option " + arg);
     }
   }
   if (!options.help && options.inputs.empty()) {
-    throw usage_error("no input files");
+    throw CommandError(kTracksbinUsage, "no input files");
   }
   return options;
 }
@@ -177,18 +176,13 @@ class MakeRun {
       : out_(out), err_(err), read_(read) {}
 
   int run(const std::vector<std::string>& args) {
-    try {
-      MakeOptions options = parse_options(args);
-      if (options.help) {
-        out_.print("%s\n\n%s%s", kUsage, help_lead().c_str(), kHelpOptions);
-        return 0;
-      }
-      make(options);
-      return 0;
-    } catch (const CommandError& error) {
-      err_.print("tracksbin make: %s\n", error.what());
-      return error.status();
+    MakeOptions options = parse_options(args);
+    if (options.help) {
+      out_.print("%s\n\n%s%s", kMakeUsage, help_lead().c_str(), kHelpOptions);
+      return kTracksbinSuccess;
     }
+    make(options);
+    return kTracksbinSuccess;
   }
 
  private:
@@ -205,7 +199,7 @@ void MakeRun::check_output(const MakeOptions& options) {
   const std::string& output = options.output;
   for (const std::string& input : options.inputs) {
     if (same_file(input, output)) {
-      throw CommandError(status::kRefusedToReplace,
+      throw CommandError(kTracksbinRefusedToReplace,
                      output + ": is the input file " + input +
                          "; it is not replaced");
     }
@@ -213,11 +207,11 @@ void MakeRun::check_output(const MakeOptions& options) {
   std::error_code error;
   fs::file_status existing = fs::status(utf8_path(output), error);
   if (fs::is_directory(existing)) {
-    throw CommandError(status::kOutputFailed,
+    throw CommandError(kTracksbinOutputFailed,
                    output + ": is a folder; name the image file after -o");
   }
   if (fs::exists(existing) && !options.force && !is_written_image(output)) {
-    throw CommandError(status::kRefusedToReplace,
+    throw CommandError(kTracksbinRefusedToReplace,
                    output +
                        ": exists and is not a Tracks.bin image; it is not "
                        "replaced (--force replaces it)");
@@ -236,12 +230,12 @@ void MakeRun::read_inputs(const MakeOptions& options,
       file = read_(name, read_options);
       added = collection.add(file.tracks);
     } catch (const TrackFileError& error) {
-      throw CommandError(status::kBadInput, name + ": " + error.what());
+      throw CommandError(kTracksbinBadInput, name + ": " + error.what());
     } catch (const std::bad_alloc&) {
-      throw CommandError(status::kBadInput,
+      throw CommandError(kTracksbinBadInput,
                      name + ": too large to hold in memory");
     } catch (const std::length_error& error) {
-      throw CommandError(status::kBadInput, name + ": " + error.what());
+      throw CommandError(kTracksbinBadInput, name + ": " + error.what());
     }
     for (const std::string& warning : file.warnings) {
       err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
@@ -260,11 +254,11 @@ void MakeRun::read_inputs(const MakeOptions& options,
   }
   if (collection.point_count() == 0) {
     if (routes_left_out > 0) {
-      throw CommandError(status::kNothingToStore,
+      throw CommandError(kTracksbinNothingToStore,
                      "nothing to store: the files hold routes but no tracks; "
                      "--routes takes GPX routes as tracks");
     }
-    throw CommandError(status::kNothingToStore,
+    throw CommandError(kTracksbinNothingToStore,
                    "nothing to store: the files hold no track points");
   }
 }
@@ -276,7 +270,7 @@ void MakeRun::make(const MakeOptions& options) {
 
   std::uint64_t needed = end_points_needed(collection.runs());
   if (needed > kMaxStoredPoints) {
-    throw CommandError(status::kTooManyTracks,
+    throw CommandError(kTracksbinTooManyTracks,
                    count_text(collection.track_count(), "track", "tracks") + " need " +
                        std::to_string(needed) +
                        " points for their first and last points, more than "
@@ -287,11 +281,8 @@ void MakeRun::make(const MakeOptions& options) {
   TrackImage image;
   collection.store(thinning.keep, image);
 
-  std::string failure = write_whole_file(
-      options.output, std::string(image.bytes().begin(), image.bytes().end()));
-  if (!failure.empty()) {
-    throw CommandError(status::kOutputFailed, options.output + ": " + failure);
-  }
+  write_whole_file(options.output,
+                   std::string(image.bytes().begin(), image.bytes().end()));
 
   std::uint64_t stored = collection.point_count() - thinning.removed;
   out_.print("Stored: %s in %s\n", count_text(stored, "point", "points").c_str(),
@@ -312,11 +303,6 @@ void MakeRun::make(const MakeOptions& options) {
 int run_make(const std::vector<std::string>& args, std::FILE* out,
              std::FILE* err, const InputFileReader& read) {
   return MakeRun(out, err, read).run(args);
-}
-
-int run_make(const std::vector<std::string>& args, std::FILE* out,
-             std::FILE* err) {
-  return run_make(args, out, err, read_track_file);
 }
 
 }  // namespace tracks

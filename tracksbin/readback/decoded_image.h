@@ -5,8 +5,8 @@
 // 6371.032 km, the radius the converters' break distance is based on.
 // The bounding box takes longitudes as stored, -180 to under 180; a track
 // across the antimeridian spans the whole width.
-#ifndef TRACKS_TRACKSBIN_DECODED_IMAGE_H_
-#define TRACKS_TRACKSBIN_DECODED_IMAGE_H_
+#ifndef TRACKS_TRACKSBIN_READBACK_DECODED_IMAGE_H_
+#define TRACKS_TRACKSBIN_READBACK_DECODED_IMAGE_H_
 
 #include <cstddef>
 #include <string>
@@ -51,4 +51,4 @@ DecodedImage decode_image(const TrackImageView& view);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_DECODED_IMAGE_H_
+#endif  // TRACKS_TRACKSBIN_READBACK_DECODED_IMAGE_H_

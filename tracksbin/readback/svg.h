@@ -8,12 +8,12 @@
 // a square at its end.  A light graticule with degree labels, a scale bar
 // in km (on the sphere of decoded_image.h) and a caption with the summary
 // go with it.
-#ifndef TRACKS_TRACKSBIN_SVG_H_
-#define TRACKS_TRACKSBIN_SVG_H_
+#ifndef TRACKS_TRACKSBIN_READBACK_SVG_H_
+#define TRACKS_TRACKSBIN_READBACK_SVG_H_
 
 #include <string>
 
-#include "tracksbin/decoded_image.h"
+#include "tracksbin/readback/decoded_image.h"
 
 namespace tracks {
 
@@ -26,4 +26,4 @@ std::string xml_text(const std::string& text);
 
 }  // namespace tracks
 
-#endif  // TRACKS_TRACKSBIN_SVG_H_
+#endif  // TRACKS_TRACKSBIN_READBACK_SVG_H_

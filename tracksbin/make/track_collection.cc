@@ -1,4 +1,4 @@
-#include "tracksbin/merge.h"
+#include "tracksbin/make/track_collection.h"
 
 #include <limits>
 #include <stdexcept>
