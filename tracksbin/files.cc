@@ -5,6 +5,14 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "core/open_file.h"
 #include "core/track_image.h"
 #include "tracksbin/exit_status.h"
@@ -57,6 +65,34 @@ std::string image_file_problem(const std::string& path,
   return image_problem(bytes.data(), bytes.size());
 }
 
+// Flushes what was written to `file` from the system's cache to the device,
+// so that the rename that follows never puts a file in place whose bytes
+// are not yet on a memory card that is about to be pulled out.
+bool flush_to_device(std::FILE* file) {
+#ifdef _WIN32
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Flushes the folder that holds `target`, so that the rename itself is on
+// the device.  Windows has no such call for folders and does it itself.
+void flush_folder_of(const fs::path& target) {
+#ifndef _WIN32
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return;
+  // Some file systems cannot flush a folder; the file itself is flushed.
+  (void)fsync(descriptor);
+  ::close(descriptor);
+#else
+  (void)target;
+#endif
+}
+
 }  // namespace
 
 fs::path utf8_path(const std::string& name) {
@@ -98,6 +134,7 @@ void write_whole_file(const std::string& path, const std::string& bytes) {
   if (file == nullptr) fail(reason(errno));
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   ok = std::fflush(file) == 0 && ok;
+  if (ok && !direct) ok = flush_to_device(file);
   int error = errno;
   ok = std::fclose(file) == 0 && ok;
   if (ok && !direct) {
@@ -107,6 +144,7 @@ void write_whole_file(const std::string& path, const std::string& bytes) {
       fs::remove(utf8_path(temporary), ec);
       fail(why);
     }
+    flush_folder_of(target);
   }
   if (!ok) {
     if (error == 0) error = errno;

@@ -30,12 +30,12 @@ ImageFile read_image_file(const std::string& path);
 bool same_file(const std::string& a, const std::string& b);
 
 // Writes `bytes` as the file `path`, whole or not at all: a regular file is
-// written as a temporary file beside it and renamed over it at the end, so
-// a failure leaves no partial output and an existing file as it was.  A
-// device or pipe (/dev/stdout) is written directly.  Throws a CommandError
-// (output failed) that names the file and why it cannot be written.
-void write_whole_file(const std::string& path,
-                                               const std::string& bytes);
+// written as a temporary file beside it, flushed to the device and only then
+// renamed over it, so a failure or a pulled-out card leaves no partial
+// output and an existing file as it was.  A device or pipe (/dev/stdout) is
+// written directly.  Throws a CommandError (output failed) that names the
+// file and why it cannot be written.
+void write_whole_file(const std::string& path, const std::string& bytes);
 
 }  // namespace tracks
 

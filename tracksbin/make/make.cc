@@ -16,6 +16,7 @@
 #include "formats/format_table.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
+#include "tracksbin/make/local_time.h"
 #include "tracksbin/make/simplify.h"
 #include "tracksbin/make/track_collection.h"
 #include "tracksbin/readback/decoded_image.h"
@@ -186,49 +187,108 @@ class MakeRun {
   }
 
  private:
+  // What the output held before: nothing, an image, or something else.
+  struct OldOutput {
+    bool is_image = false;
+    std::uint64_t points = 0;       // the image's points
+    int input = -1;                 // the input that is the output, or -1
+    std::uint64_t first_point = 0;  // that input's points in the collection
+    std::uint64_t point_count = 0;
+  };
+
   void make(const MakeOptions& options);
-  void check_output(const MakeOptions& options);
-  void read_inputs(const MakeOptions& options, TrackCollection& collection);
+  OldOutput check_output(const MakeOptions& options);
+  void read_inputs(const MakeOptions& options, TrackCollection& collection,
+                   OldOutput& old);
+  void report_old_output(const OldOutput& old, const std::vector<bool>& keep);
 
   Console out_;
   Console err_;
   const InputFileReader& read_;
 };
 
-void MakeRun::check_output(const MakeOptions& options) {
+// Checks the output before anything is written.  An existing image may be
+// replaced, and may be an input too: it is read whole before the new image
+// is written.  An empty file holds nothing to lose.  Everything else is
+// refused unless --force says so.
+MakeRun::OldOutput MakeRun::check_output(const MakeOptions& options) {
   const std::string& output = options.output;
-  for (const std::string& input : options.inputs) {
-    if (same_file(input, output)) {
-      throw CommandError(kTracksbinRefusedToReplace,
-                     output + ": is the input file " + input +
-                         "; it is not replaced");
-    }
-  }
+  OldOutput old;
   std::error_code error;
   fs::file_status existing = fs::status(utf8_path(output), error);
   if (fs::is_directory(existing)) {
     throw CommandError(kTracksbinOutputFailed,
                    output + ": is a folder; name the image file after -o");
   }
-  if (fs::exists(existing) && !options.force && !is_written_image(output)) {
+  if (!fs::exists(existing)) return old;
+  ImageFile file = read_image_file(output);
+  if (file.is_image) {
+    old.is_image = true;
+    old.points = TrackImageView(file.bytes.data()).point_count();
+  }
+  for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    if (!same_file(options.inputs[i], output)) continue;
+    if (!old.is_image || old.input >= 0) {
+      throw CommandError(kTracksbinRefusedToReplace,
+                         output + ": is the input file " + options.inputs[i] +
+                             "; it is not replaced");
+    }
+    old.input = static_cast<int>(i);
+  }
+  const bool empty = fs::is_regular_file(existing) &&
+                     fs::file_size(utf8_path(output), error) == 0 && !error;
+  if (!options.force && !empty && !is_written_image(output) &&
+      !(old.is_image && old.input >= 0)) {
     throw CommandError(kTracksbinRefusedToReplace,
                    output +
                        ": exists and is not a Tracks.bin image; it is not "
                        "replaced (--force replaces it)");
   }
+  return old;
+}
+
+// ", 2024-07-01 08:30 to 2024-07-03 17:45 UTC" for the span of times of a
+// file's points, or "" when it has none.
+std::string time_span_text(const std::vector<Track>& tracks) {
+  std::int64_t first = std::numeric_limits<std::int64_t>::max();
+  std::int64_t last = std::numeric_limits<std::int64_t>::min();
+  for (const Track& track : tracks) {
+    for (const GeoPoint& point : track.points) {
+      if (!point.has_time()) continue;
+      first = std::min(first, point.time);
+      last = std::max(last, point.time);
+    }
+  }
+  if (first > last) return "";
+  auto text = [](std::int64_t time) {
+    CivilTime c = civil_from_milliseconds(time);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d %02d:%02d",
+                  static_cast<long long>(c.year), c.month, c.day, c.hour,
+                  c.minute);
+    return std::string(buffer);
+  };
+  return ", " + text(first) + " to " + text(last) + " UTC";
 }
 
 void MakeRun::read_inputs(const MakeOptions& options,
-                          TrackCollection& collection) {
+                          TrackCollection& collection, OldOutput& old) {
   ReadOptions read_options;
   read_options.include_routes = options.routes;
   int routes_left_out = 0;
-  for (const std::string& name : options.inputs) {
+  for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    const std::string& name = options.inputs[i];
     TrackFile file;
     TrackCollection::Added added;
+    std::string times;
     try {
       file = read_(name, read_options);
+      times = time_span_text(file.tracks);
+      if (static_cast<int>(i) == old.input) {
+        old.first_point = collection.point_count();
+      }
       added = collection.add(file.tracks);
+      if (static_cast<int>(i) == old.input) old.point_count = added.points;
     } catch (const TrackFileError& error) {
       throw CommandError(kTracksbinBadInput, name + ": " + error.what());
     } catch (const std::bad_alloc&) {
@@ -242,7 +302,7 @@ void MakeRun::read_inputs(const MakeOptions& options,
     }
     std::string line = name + ": " + file.format->name + ", " +
                        count_text(added.tracks, "track", "tracks") + ", " +
-                       count_text(added.points, "point", "points");
+                       count_text(added.points, "point", "points") + times;
     if (file.routes_left_out > 0) {
       line += "; " + count_text(file.routes_left_out, "route", "routes") + " left out";
       if (!options.routes) {
@@ -263,10 +323,39 @@ void MakeRun::read_inputs(const MakeOptions& options,
   }
 }
 
+// Says what became of the image that the new one replaced.
+void MakeRun::report_old_output(const OldOutput& old,
+                                const std::vector<bool>& keep) {
+  if (!old.is_image) return;
+  std::string line = "Replaced: an image of " +
+                     count_text(old.points, "point", "points");
+  if (old.input >= 0) {
+    std::uint64_t kept = 0;
+    for (std::uint64_t i = 0; i < old.point_count; ++i) {
+      kept += keep[old.first_point + i] ? 1 : 0;
+    }
+    line += ", read as an input: " + std::to_string(kept) + " of them kept";
+  } else {
+    line += ", not among the inputs: they are gone from it";
+  }
+  out_.print("%s\n", line.c_str());
+}
+
 void MakeRun::make(const MakeOptions& options) {
-  check_output(options);
+  // The inputs first, so that the first message names the real problem.
+  OldOutput old;
+  for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    if (same_file(options.inputs[i], options.output)) old.input = 0;
+  }
   TrackCollection collection(options.break_distance);
-  read_inputs(options, collection);
+  if (old.input < 0) {
+    read_inputs(options, collection, old);
+    old = check_output(options);
+  } else {
+    // An input that is the output must be an image before it is read.
+    old = check_output(options);
+    read_inputs(options, collection, old);
+  }
 
   std::uint64_t needed = end_points_needed(collection.runs());
   if (needed > kMaxStoredPoints) {
@@ -295,6 +384,7 @@ void MakeRun::make(const MakeOptions& options) {
     out_.print("Removed by thinning: %s, largest deviation %.1f m\n",
                count_text(thinning.removed, "point", "points").c_str(), deviation);
   }
+  report_old_output(old, thinning.keep);
   out_.print("Output: %s\n", full_path(options.output).c_str());
 }
 

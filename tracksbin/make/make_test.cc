@@ -66,6 +66,10 @@ class FakeReader {
     Folder::write(name, "fake track file " + std::to_string(contents_.size()));
     contents_[Folder::read(name)] = std::move(file);
   }
+  // A file already on disk (an image, say), read as `file`.
+  void add_existing(const std::string& name, TrackFile file) {
+    contents_[Folder::read(name)] = std::move(file);
+  }
   InputFileReader reader() {
     return [this](const std::string& path, const ReadOptions& options) {
       auto found = contents_.find(Folder::read(path));
@@ -323,6 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"missing_input", "", {"-o", "@OUT", "@a.plt", "@none.gpx"},
                     2, "@none.gpx: not a track file (formats read: .plt, .mps, "
                        "GPX, KML)"},
+        // The input's problem comes first, not the output's.
+        RefusalCase{"bad_input_and_output", "my notes",
+                    {"-o", "@OUT", "@a.plt", "@notes.txt"}, 2,
+                    "@notes.txt: not a track file (formats read: .plt, .mps, "
+                    "GPX, KML)"},
         RefusalCase{"existing_other_file", "my notes", {"-o", "@OUT", "@a.plt"},
                     4, "@OUT: exists and is not a Tracks.bin image; it is not "
                        "replaced (--force replaces it)"},
@@ -382,7 +391,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"an_empty_image", old_image().replace(0, 1, 1, 0)
                                                       .replace(8, 16, 16, 0),
                                 {}},
-                    ReplaceCase{"other_file_forced", "notes", {"--force"}}));
+                    ReplaceCase{"other_file_forced", "notes", {"--force"}},
+                    // A copy that failed holds nothing to lose.
+                    ReplaceCase{"an_empty_file", "", {}}));
+
+// The image on the device is read as an input and replaced by one that
+// holds its tracks and the new ones; the summary says what became of it.
+TEST(Make, AddsToTheImageItReplaces) {
+  Folder dir;
+  FakeReader files;
+  Folder::write(dir / "Tracks.bin", old_image());
+  files.add_existing(dir / "Tracks.bin",
+                     file("image", {track({{5, 6}, {5, 7}})}));
+  // 2024-07-01 06:30 and 2024-07-02 18:05 UTC.
+  files.add(dir / "a.fit", file("fit", {track({{1, 2, 1719815400000},
+                                               {1, 2.001, 1719943500000}})}));
+  MakeResult run = make(files, {"-d", "0", dir / "Tracks.bin", dir / "a.fit",
+                                "-o", dir / "Tracks.bin"});
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ((std::vector<Slot>{{5, 6, true}, {5, 7, false}, {1, 2, true},
+                               {1, 2.001, false}}),
+            slots(dir.files()["Tracks.bin"]));
+  EXPECT_NE(run.out.find(dir / "a.fit" + ": FIT, 1 track, 2 points, "
+                         "2024-07-01 06:30 to 2024-07-02 18:05 UTC\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Replaced: an image of 2 points, read as an input: 2 "
+                         "of them kept\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(2u, dir.files().size());  // no temporary file is left
+}
 
 TEST(Make, NothingToStoreSaysWhy) {
   Folder dir;
