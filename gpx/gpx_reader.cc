@@ -22,12 +22,12 @@ class GpxHandler : public XmlTrackHandler {
       content_ = depth() == 1 && root_matched();
       return;
     }
-    if (name.space != root_space()) return;
     const int depth = this->depth();
     const std::string_view local = name.local;
     if (point_depth_ > 0) {
       // Of what a taken point holds, only its first time is read.
-      if (depth == point_depth_ + 1 && local == "time" && !time_seen_) {
+      if (depth == point_depth_ + 1 && !time_seen_ && local == "time" &&
+          name.space == root_space()) {
         time_seen_ = true;
         time_open_ = true;
         time_length_ = 0;
@@ -36,6 +36,7 @@ class GpxHandler : public XmlTrackHandler {
       }
       return;
     }
+    if (name.space != root_space()) return;
     if (local == "trk" && depth == 2) {
       trk_depth_ = depth;
       content_ = true;
