@@ -16,8 +16,9 @@
 // as a decimal number whose fraction is the time of day, in the recorder's
 // time zone, taken as UTC; it is rounded to the nearest millisecond.  A
 // missing or empty date, one that is no number or zero, one beyond 10^7
-// days either way, or one the 1024 characters cut, gives no time.  The date
-// and time texts after it are not read.
+// days either way, or one that runs up to the 1024 characters looked at
+// (and may be cut there) gives no time.  The date and time texts after it
+// are not read.
 #ifndef TRACKS_PLT_PLT_READER_H_
 #define TRACKS_PLT_PLT_READER_H_
 
