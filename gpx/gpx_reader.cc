@@ -1,8 +1,10 @@
 #include "gpx/gpx_reader.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "formats/iso_time.h"
 #include "formats/text_number.h"
 #include "xml/xml_reader.h"
 
@@ -20,9 +22,21 @@ class GpxHandler : public XmlTrackHandler {
       content_ = depth() == 1 && root_matched();
       return;
     }
-    if (name.space != root_space()) return;
     const int depth = this->depth();
     const std::string_view local = name.local;
+    if (point_depth_ > 0) {
+      // Of what a taken point holds, only its first time is read.
+      if (depth == point_depth_ + 1 && !time_seen_ && local == "time" &&
+          name.space == root_space()) {
+        time_seen_ = true;
+        time_open_ = true;
+        time_length_ = 0;
+        time_overlong_ = false;
+        content_ = true;
+      }
+      return;
+    }
+    if (name.space != root_space()) return;
     if (local == "trk" && depth == 2) {
       trk_depth_ = depth;
       content_ = true;
@@ -35,20 +49,25 @@ class GpxHandler : public XmlTrackHandler {
                 (segment_depth_ > 0 && depth == segment_depth_ + 1))) {
       // Points straight in a trk gather in the open track until a trkseg
       // or the trk's end closes it.
-      add_point(attributes);
+      add_point(attributes, depth);
     } else if (local == "rte" && depth == 2) {
       route_depth_ = depth;
       track_.is_route = true;
       content_ = true;
     } else if (local == "rtept" && route_depth_ > 0 &&
                depth == route_depth_ + 1) {
-      add_point(attributes);
+      add_point(attributes, depth);
     }
   }
 
   void end_element() override {
     int depth = leave();
-    if (depth == segment_depth_) {
+    if (time_open_ && depth == point_depth_ + 1) {
+      time_open_ = false;
+      take_time();
+    } else if (depth == point_depth_) {
+      point_depth_ = 0;
+    } else if (depth == segment_depth_) {
       close_track();
       segment_depth_ = 0;
     } else if (depth == trk_depth_) {
@@ -60,14 +79,47 @@ class GpxHandler : public XmlTrackHandler {
     }
   }
 
-  // Only the root, trk, trkseg and rte hold elements that are read; what
-  // any other element holds is passed over.
+  // Only the root, trk, trkseg, rte, a taken point and its time hold what
+  // is read; what any other element holds is passed over.
   bool wants_content() const override { return content_; }
+
+  bool wants_text() const override { return time_open_; }
+
+  // Gathers the time's text, which expat may hand over in pieces, without
+  // the white space before it.
+  void text(const char* data, int length) override {
+    std::size_t n = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (time_length_ == 0) {
+      while (n > 0 && is_space(*data)) ++data, --n;
+    }
+    if (n > sizeof time_text_ - time_length_) {
+      time_overlong_ = true;
+      return;
+    }
+    std::memcpy(time_text_ + time_length_, data, n);
+    time_length_ += n;
+  }
 
   void finish() override { close_track(); }
 
  private:
-  void add_point(const char** attributes) {
+  static bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  }
+
+  // Sets the time of the point just taken; text that is no time gives none.
+  void take_time() {
+    std::optional<std::int64_t> time;
+    if (!time_overlong_) {
+      time = parse_iso_time(std::string_view(time_text_, time_length_));
+    }
+    if (!track_.points.empty()) {
+      track_.points.back().time = time ? *time : kNoTime;
+    }
+  }
+
+  // Takes a point that lies on the globe; its time may follow inside it.
+  void add_point(const char** attributes, int depth) {
     bool has_latitude = false;
     bool has_longitude = false;
     GeoPoint point{};
@@ -86,6 +138,9 @@ class GpxHandler : public XmlTrackHandler {
     if (!has_latitude || !has_longitude || !on_globe(point)) return;
     track_.points.push_back(point);
     point_taken();
+    point_depth_ = depth;
+    time_seen_ = false;
+    content_ = true;
   }
 
   void close_track() {
@@ -105,7 +160,16 @@ class GpxHandler : public XmlTrackHandler {
   int trk_depth_ = 0;
   int segment_depth_ = 0;
   int route_depth_ = 0;
+  // Depth of the taken point that is open; 0 when none is.
+  int point_depth_ = 0;
   bool content_ = true;
+  // Whether the open point's time element was seen, and is open; its text
+  // in a buffer longer than a time needs (longer text is no time).
+  bool time_seen_ = false;
+  bool time_open_ = false;
+  bool time_overlong_ = false;
+  char time_text_[64];
+  std::size_t time_length_ = 0;
   Track track_;
 };
 

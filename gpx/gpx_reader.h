@@ -11,11 +11,14 @@
 //
 // A point is taken from its `lat` and `lon` attributes: each a decimal
 // number (full stop separator, white space around it allowed) within
-// -90..90 and -180..180; a point that fails is skipped.  Routes are tracks
-// (is_route) with include_routes; otherwise each rte with a point is counted
-// in routes_left_out.  A file that breaks off (an XML error, a cut) after
-// some points keeps them with a warning; one that breaks off before any
-// point is refused.
+// -90..90 and -180..180; a point that fails is skipped.  Its time is the
+// text of its first `time` child (root's namespace), an ISO 8601 time
+// (formats/iso_time.h); without one, or when the text is no such time (or
+// longer than 64 characters after leading white space), the point has none.
+// Routes are tracks (is_route) with include_routes; otherwise each rte with
+// a point is counted in routes_left_out.  A file that breaks off (an XML
+// error, a cut) after some points keeps them with a warning; one that
+// breaks off before any point is refused.
 #ifndef TRACKS_GPX_GPX_READER_H_
 #define TRACKS_GPX_GPX_READER_H_
 

@@ -18,10 +18,22 @@ std::string pt(const char* element, const char* lat, const char* lon) {
          "\"/>";
 }
 
+// A point with what it holds.
+std::string pt(const char* element, const char* lat, const char* lon,
+               const std::string& content) {
+  return std::string("<") + element + " lat=\"" + lat + "\" lon=\"" + lon +
+         "\">" + content + "</" + element + ">";
+}
+
+std::string gpx_time(const std::string& text) {
+  return "<time>" + text + "</time>";
+}
+
 struct GpxCase {
   const char* what;
   std::string file;
   const char* tracks;
+  const char* times;
 };
 
 TEST(GpxReader, TracksSegmentsAndPoints) {
@@ -31,26 +43,26 @@ TEST(GpxReader, TracksSegmentsAndPoints) {
            "</trkseg><trkseg>" + pt("trkpt", "5", "6") +
            "</trkseg></trk><trk><trkseg>" + pt("trkpt", "7", "8") +
            "</trkseg></trk>"),
-       "1 2;3 4|5 6|7 8"},
+       "1 2;3 4|5 6|7 8", "-;-|-|-"},
       {"trkpt straight in a trk: one track",
        gpx("<trk>" + pt("trkpt", "1", "2") + pt("trkpt", "3", "4") + "</trk>"),
-       "1 2;3 4"},
+       "1 2;3 4", "-;-"},
       {"empty segments dropped",
        gpx("<trk><trkseg></trkseg><trkseg>" + pt("trkpt", "1", "2") +
            "</trkseg></trk>"),
-       "1 2"},
+       "1 2", "-"},
       {"bad coordinates skipped",
        gpx("<trk><trkseg>" + pt("trkpt", "91", "0") + pt("trkpt", "0", "181") +
            pt("trkpt", "", "5") + pt("trkpt", "1,5", "5") +
            "<trkpt lat=\"1\"/>" + pt("trkpt", " 1.5 ", "-2e1") +
            "</trkseg></trk>"),
-       "1.5 -20"},
+       "1.5 -20", "-"},
       {"waypoints and extension points are not track points",
        gpx(pt("wpt", "1", "2") +
            "<trk><trkseg><trkpt lat=\"3\" lon=\"4\"><extensions>"
            "<x:trkpt xmlns:x=\"urn:x\" lat=\"5\" lon=\"6\"/></extensions>"
            "</trkpt></trkseg></trk>"),
-       "3 4"},
+       "3 4", "-"},
       {"elements out of place, however deep, add no points",
        gpx("<metadata><trk><trkseg>" + pt("trkpt", "9", "9") +
            "</trkseg></trk></metadata><trk><name>" + pt("trkpt", "9", "8") +
@@ -58,24 +70,62 @@ TEST(GpxReader, TracksSegmentsAndPoints) {
            pt("trkpt", "9", "7") + "</trkpt>" + pt("trkpt", "3", "4") +
            "</trkseg><trkseg><x><trkseg>" + pt("trkpt", "9", "6") +
            "</trkseg></x>" + pt("trkpt", "5", "6") + "</trkseg></trk>"),
-       "1 2;3 4|5 6"},
+       "1 2;3 4|5 6", "-;-|-"},
       {"prefix and GPX 1.0 namespace",
        "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/0\"><g:trk><g:trkseg>"
-       "<g:trkpt lat=\"1\" lon=\"2\"/></g:trkseg></g:trk></g:gpx>",
-       "1 2"},
+       "<g:trkpt lat=\"1\" lon=\"2\"><g:time>2024-05-01T08:30:15Z</g:time>"
+       "</g:trkpt></g:trkseg></g:trk></g:gpx>",
+       "1 2", "2024-05-01T08:30:15"},
       {"no namespace",
        "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>",
-       "1 2"},
+       "1 2", "-"},
       {"comments, CDATA and entities",
        "<!DOCTYPE gpx [<!ENTITY e \"x\">]><gpx><!-- <trkpt lat=\"9\" lon=\"9\"/>"
        " --><trk><name>&e;&amp;<![CDATA[<trkpt lat=\"8\" lon=\"8\"/>]]></name>"
        "<trkseg><trkpt lat=\"&#49;\" lon=\"2\"/></trkseg></trk></gpx>",
-       "1 2"},
+       "1 2", "-"},
+      {"times in UTC, with a fraction, with an offset, and none",
+       gpx("<trk><trkseg>" +
+           pt("trkpt", "1", "2", gpx_time("2024-05-01T08:30:15Z")) +
+           pt("trkpt", "3", "4",
+              "<ele>5</ele>" + gpx_time("2024-05-01T08:30:16.25Z")) +
+           pt("trkpt", "5", "6", gpx_time("2024-05-01T11:30:17+03:00")) +
+           pt("trkpt", "7", "8", "<ele>5</ele>") + "</trkseg></trk>"),
+       "1 2;3 4;5 6;7 8",
+       "2024-05-01T08:30:15;2024-05-01T08:30:16.250;2024-05-01T08:30:17;-"},
+      {"time text in pieces: white space, comment, CDATA, reference",
+       gpx("<trk><trkseg>" +
+           pt("trkpt", "1", "2",
+              gpx_time("\n    2024-05-01T08:<!-- c -->30:<![CDATA[1]]>&#53;Z"
+                       "\n  ")) +
+           "</trkseg></trk>"),
+       "1 2", "2024-05-01T08:30:15"},
+      {"malformed times give none silently; the first time counts",
+       gpx("<trk><trkseg>" + pt("trkpt", "1", "2", gpx_time("yesterday")) +
+           pt("trkpt", "3", "4", gpx_time("2024-02-30T00:00:00Z")) +
+           pt("trkpt", "5", "6",
+              gpx_time("2024-05-01T08:30:15." + std::string(60, '0') + "Z")) +
+           pt("trkpt", "7", "8",
+              gpx_time("2024-05-01T08:30:15Z") +
+                  gpx_time("2024-05-01T09:00:00Z")) +
+           "</trkseg></trk>"),
+       "1 2;3 4;5 6;7 8", "-;-;-;2024-05-01T08:30:15"},
+      {"times out of place or of skipped points go to no point",
+       gpx("<trk>" + gpx_time("2024-05-01T00:00:00Z") + "<trkseg>" +
+           pt("trkpt", "91", "2", gpx_time("2024-05-01T00:00:01Z")) +
+           pt("trkpt", "1", "2",
+              "<extensions>" + gpx_time("2024-05-01T00:00:02Z") +
+                  "<x:time xmlns:x=\"urn:x\">2024-05-01T00:00:03Z</x:time>"
+                  "</extensions><x:time xmlns:x=\"urn:x\">"
+                  "2024-05-01T00:00:04Z</x:time>") +
+           "</trkseg></trk>"),
+       "1 2", "-"},
   };
   for (const GpxCase& c : cases) {
     TrackFile file = read_bytes(c.file);
     EXPECT_EQ(file.format, find_format("gpx")) << c.what;
     EXPECT_EQ(tracks_text(file), c.tracks) << c.what;
+    EXPECT_EQ(times_text(file), c.times) << c.what;
     EXPECT_TRUE(file.warnings.empty()) << c.what;
   }
 }
@@ -101,7 +151,8 @@ TEST(GpxReader, Utf16WithAndWithoutMark) {
 
 TEST(GpxReader, RoutesWithAndWithoutOption) {
   const std::string file =
-      gpx("<rte>" + pt("rtept", "1", "2") + pt("rtept", "3", "4") +
+      gpx("<rte>" + pt("rtept", "1", "2") +
+          pt("rtept", "3", "4", gpx_time("2024-05-01T08:30:15Z")) +
           "</rte><rte></rte><trk><trkseg>" + pt("trkpt", "5", "6") +
           "</trkseg></trk>");
   TrackFile without = read_bytes(file, false);
@@ -109,6 +160,7 @@ TEST(GpxReader, RoutesWithAndWithoutOption) {
   EXPECT_EQ(without.routes_left_out, 1);
   TrackFile with = read_bytes(file, true);
   EXPECT_EQ(tracks_text(with), "R:1 2;3 4|5 6");
+  EXPECT_EQ(times_text(with), "-;2024-05-01T08:30:15|-");
   EXPECT_EQ(with.routes_left_out, 0);
 }
 

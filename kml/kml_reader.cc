@@ -1,8 +1,12 @@
 #include "kml/kml_reader.h"
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "formats/iso_time.h"
 #include "formats/text_number.h"
 #include "xml/xml_reader.h"
 
@@ -60,15 +64,17 @@ class KmlHandler : public XmlTrackHandler {
     bool in_track_space = in_root || name.space == kGoogleExtensions;
     bool line = (in_root && name.local == "LineString") ||
                 (in_track_space && name.local == "Track");
-    TextKind points = in_root && name.local == "coordinates" ? kTuples
-                      : in_track_space && name.local == "coord" ? kCoord
-                                                                 : kNone;
+    TextKind kind = in_root && name.local == "coordinates" ? kTuples
+                    : in_track_space && name.local == "coord" ? kCoord
+                    : in_track_space && name.local == "when"  ? kWhen
+                                                              : kNone;
     // Outside a line no track is open: the one before closed at its end.
     if (line && line_depth_ == 0) {
       line_depth_ = depth;
-    } else if (points != kNone && line_depth_ > 0 &&
-               depth == line_depth_ + 1) {
-      text_ = points;
+      line_is_track_ = name.local == "Track";
+    } else if (kind != kNone && line_depth_ > 0 && depth == line_depth_ + 1 &&
+               (kind != kWhen || line_is_track_)) {
+      text_ = kind;
       token_.clear();
     }
   }
@@ -78,9 +84,17 @@ class KmlHandler : public XmlTrackHandler {
     if (text_ != kNone && depth == line_depth_ + 1) {
       if (text_ == kTuples) {
         take_tuple();
-      } else {
+      } else if (text_ == kCoord) {
         GeoPoint point;
-        if (!overlong_ && parse_coord(token_, point)) add(point);
+        if (!overlong_ && parse_coord(token_, point)) {
+          coord_points_.push_back({track_.points.size(), coord_count_});
+          add(point);
+        }
+        ++coord_count_;
+      } else {
+        std::optional<std::int64_t> time;
+        if (!overlong_) time = parse_iso_time(token_);
+        whens_.push_back(time ? *time : kNoTime);
       }
       token_.clear();
       overlong_ = false;
@@ -95,7 +109,7 @@ class KmlHandler : public XmlTrackHandler {
 
   void text(const char* data, int length) override {
     const char* end = data + length;
-    if (text_ == kCoord) {
+    if (text_ != kTuples) {
       append(data, end);
       return;
     }
@@ -114,7 +128,7 @@ class KmlHandler : public XmlTrackHandler {
   void finish() override { close_track(); }
 
  private:
-  enum TextKind { kNone, kTuples, kCoord };
+  enum TextKind { kNone, kTuples, kCoord, kWhen };
 
   void append(const char* begin, const char* end) {
     std::size_t n = static_cast<std::size_t>(end - begin);
@@ -137,14 +151,33 @@ class KmlHandler : public XmlTrackHandler {
     point_taken();
   }
 
+  // A Track's i-th when is the time of its i-th coord, taken or not.
   void close_track() {
+    for (const CoordPoint& taken : coord_points_) {
+      if (taken.coord < whens_.size()) {
+        track_.points[taken.point].time = whens_[taken.coord];
+      }
+    }
     if (!track_.points.empty()) file_.tracks.push_back(std::move(track_));
     track_ = Track();
+    whens_.clear();
+    coord_points_.clear();
+    coord_count_ = 0;
   }
 
   TrackFile& file_;
   // Depth of the open LineString or Track; 0 when none is open.
   int line_depth_ = 0;
+  bool line_is_track_ = false;
+  // Of the open line: the times of its when elements, the number of its
+  // coord elements, and for each point taken from a coord, which one.
+  struct CoordPoint {
+    std::size_t point;
+    std::size_t coord;
+  };
+  std::vector<std::int64_t> whens_;
+  std::size_t coord_count_ = 0;
+  std::vector<CoordPoint> coord_points_;
   TextKind text_ = kNone;
   std::string token_;
   bool overlong_ = false;

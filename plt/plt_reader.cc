@@ -1,5 +1,7 @@
 #include "plt/plt_reader.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,40 @@ bool next_line(InputStream& input, std::string& line) {
 const char* field_end(const char* begin, const char* end) {
   const void* comma = std::memchr(begin, ',', static_cast<std::size_t>(end - begin));
   return comma != nullptr ? static_cast<const char*>(comma) : end;
+}
+
+// Days from 1899-12-30 to 1970-01-01, and milliseconds in a day.
+constexpr std::int64_t kEpochDays = 25569;
+constexpr double kDayMilliseconds = 86400000.0;
+// Dates further from 1899 than this are no time.
+constexpr double kDaysLimit = 1e7;
+
+// The date field: days since 1899-12-30 00:00, the fraction the time of day,
+// in the recorder's zone, taken as UTC.  Milliseconds since 1970, rounded to
+// the nearest (halves away from zero); kNoTime for an empty field, no
+// number, zero or a date beyond kDaysLimit days.
+std::int64_t date_time(const char* begin, const char* end) {
+  double days;
+  if (!field_number(begin, end, days) || days == 0 ||
+      !(std::fabs(days) <= kDaysLimit)) {
+    return kNoTime;
+  }
+  return std::llround(days * kDayMilliseconds) -
+         kEpochDays * static_cast<std::int64_t>(kDayMilliseconds);
+}
+
+// The time of a point line from the field after the longitude on: break,
+// altitude, date.  A date that runs to the end of a line cut at kLineKept
+// may be cut itself, so it is no time.
+std::int64_t line_time(const char* field, const char* end, bool cut) {
+  for (int skip = 0; skip < 2; ++skip) {
+    field = field_end(field, end);
+    if (field == end) return kNoTime;
+    ++field;
+  }
+  const char* date_end = field_end(field, end);
+  if (date_end == end && cut) return kNoTime;
+  return date_time(field, date_end);
 }
 
 bool is_break_field(const char* begin, const char* end) {
@@ -86,6 +122,9 @@ void read_plt(InputStream& input, const ReadOptions& /*options*/,
         !field_number(latitude_end + 1, longitude_end, point.longitude) ||
         !on_globe(point)) {
       continue;
+    }
+    if (longitude_end < end) {
+      point.time = line_time(longitude_end + 1, end, line.size() >= kLineKept);
     }
     if (new_track && !track.points.empty()) {
       file.tracks.push_back(std::move(track));
