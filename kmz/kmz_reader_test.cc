@@ -1,6 +1,7 @@
 #include "kmz/kmz_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <minizip/zip.h>
 
 #include <cstdio>
@@ -41,7 +42,11 @@ struct Entry {
 
 // The archive's bytes, written by minizip.
 std::string zip_archive(const std::vector<Entry>& entries) {
-  std::string path = ::testing::TempDir() + "kmz_reader_test.zip";
+  // A name of the test's own: ctest runs the tests of this file at once.
+  std::string path =
+      ::testing::TempDir() + "kmz_reader_test-" +
+      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+      std::to_string(getpid()) + ".zip";
   zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
   EXPECT_NE(zip, nullptr);
   for (const Entry& entry : entries) {
