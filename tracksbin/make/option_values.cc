@@ -1,8 +1,8 @@
 #include "tracksbin/make/option_values.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "core/decimal.h"
 #include "tracksbin/make/local_time.h"
 
 namespace tracks {
@@ -43,11 +43,12 @@ bool positive_decimal(std::string_view text, double limit, double& value) {
       !all_digits(fraction)) {
     return false;
   }
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value,
-                      std::chars_format::fixed);
-  return error == std::errc() && end == text.data() + text.size() &&
-         value > 0.0 && value <= limit;
+  // The digits were checked above, so the whole text is the number; the
+  // project's own conversion, since the page's C++ library has no
+  // from_chars for doubles.
+  const char* end = nullptr;
+  value = decimal_value(text.data(), text.data() + text.size(), &end);
+  return end == text.data() + text.size() && value > 0.0 && value <= limit;
 }
 
 bool is_leap(int year) {
