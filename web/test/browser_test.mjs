@@ -617,6 +617,8 @@ try {
         await setValue('gap', '45');
         await setValue('max-speed', '300');
       }
+      check(await page.$eval('#result', (e) => e.hidden) && await page.$eval('#choose-problem', (e) => e.hidden),
+            'once the choices are right again, the refusal goes');
       await setTick('clean', false);
       // The exact mode takes none of them.
       await page.click('#mode-exact');
@@ -651,6 +653,62 @@ try {
       check(wide <= 390, `at 390 px wide the open choices fit (${wide} px)`);
       await page.setViewport({width: 1280, height: 900});
       await resetChoices();
+    }
+
+    // The list of tracks, from a summary's "Track N:" lines as the page
+    // reads them (keyed on "Track N:" and the numbers), with tick boxes.
+    {
+      const summary = 'a.gpx: GPX, 1 track, 3000 points\n' +
+          'Track 1: 1480 points, 212.4 km, 2026-07-01 08:12 to 2026-07-01 19:40\n' +
+          'Track 2: 12 points, 0.3 km, 2026-07-01 23:50 to 2026-07-02 00:10\n' +
+          '  Track 3: 1,020 points, 1234.5 km\n' +
+          'Track 4: 5 points, 1.0 km, 2026-07-03 to 2026-07-03\nTrack 2: 3 points\n';
+      const read = await page.evaluate((summary) => {
+        const tracks = tracksOf(summary);
+        made = {run: null, taken: [], tracks, stored: new Set([1, 2, 3, 4])};
+        $('result').hidden = false;
+        renderTracks();
+        return {tracks, ranges: numberRanges([7, 2, 5, 6, 9, 1])};
+      }, summary);
+      const t = read.tracks;
+      check(t.map((x) => x.n).join() === '1,2,3,4' && t.map((x) => x.points).join() === '1480,12,1020,5' &&
+            t.map((x) => x.km).join() === '212.4,0.3,1234.5,1' && t[0].fromTime === '08:12' &&
+            t[1].toDate === '2026-07-02' && t[2].fromDate === null && read.ranges === '1-2,5-7,9',
+            `the summary's Track lines are read, each number once: ${JSON.stringify(t.map((x) => [x.n, x.points, x.km, x.fromDate, x.fromTime, x.toDate, x.toTime]))} ${read.ranges}`);
+      const details = () => page.$$eval('#track-list li', (items) => items.map((li) => li.textContent));
+      let shown = await details();
+      check(shown[0] === 'Track 11 July 2026, 08:12–19:40 · 1,480 points · 212.4 km' &&
+            shown[1] === 'Track 21 July 2026 23:50 – 2 July 2026 00:10 · 12 points · 0.3 km' &&
+            shown[2] === 'Track 31,020 points · 1,234.5 km' && shown[3] === 'Track 43 July 2026 · 5 points · 1 km' &&
+            await page.$eval('#remake', (e) => e.disabled),
+            `each track with its dates, points and length, ticked; nothing to make again: ${shown.join(' | ')}`);
+      const note = () => page.$eval('#tracks-note', (e) => e.textContent);
+      // Unticking by keyboard.
+      await page.focus('#track-2');
+      await page.keyboard.press('Space');
+      check(!(await page.$eval('#remake', (e) => e.disabled)) &&
+            await page.$eval('#track-list li:nth-child(2)', (e) => e.classList.contains('off')) &&
+            await note() === 'Tracks.bin holds all 4 tracks. You changed the ticks: press the button to make Tracks.bin again.',
+            `Space unticks a track, and the button to make Tracks.bin again comes on: "${await note()}"`);
+      await page.setViewport({width: 390, height: 844});
+      await (await page.$('#tracks-box')).screenshot({path: path.join(SHOTS, 'tracks-list-en-phone.png')});
+      await page.click('#lang-ru');
+      shown = await details();
+      check(/^Трек 11 июля 2026 г\., 08:12–19:40 · 1\s480 точек · 212,4 км$/.test(shown[0]) &&
+            await page.$eval('#track-2', (e) => !e.checked) &&
+            /^В Tracks\.bin записаны все треки \(4\)\. Отметки изменены/.test(await note()),
+            `the tracks in Russian, the ticks kept: "${shown[0]}" "${await note()}"`);
+      await (await page.$('#tracks-box')).screenshot({path: path.join(SHOTS, 'tracks-list-ru-phone.png')});
+      await page.click('#lang-en');
+      await page.setViewport({width: 1280, height: 900});
+      for (const n of [1, 3, 4]) await page.click(`#track-${n}`);
+      check(await page.$eval('#remake', (e) => e.disabled) && await note() === 'Tick at least one track.',
+            `with no track ticked there is nothing to make: "${await note()}"`);
+      await page.evaluate(() => {
+        made = null;
+        renderTracks();
+        $('result').hidden = true;
+      });
     }
 
     if (!hasChoices) {
