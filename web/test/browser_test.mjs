@@ -701,9 +701,14 @@ try {
       await (await page.$('#tracks-box')).screenshot({path: path.join(SHOTS, 'tracks-list-ru-phone.png')});
       await page.click('#lang-en');
       await page.setViewport({width: 1280, height: 900});
-      for (const n of [1, 3, 4]) await page.click(`#track-${n}`);
-      check(await page.$eval('#remake', (e) => e.disabled) && await note() === 'Tick at least one track.',
-            `with no track ticked there is nothing to make: "${await note()}"`);
+      await page.click('#untick-all');
+      check(await page.$eval('#remake', (e) => e.disabled) && await note() === 'Tick at least one track.' &&
+            await page.$$eval('#track-list input:checked', (e) => e.length) === 0,
+            `"Untick all": with no track ticked there is nothing to make: "${await note()}"`);
+      await page.click('#tick-all');
+      check(await page.$$eval('#track-list input:checked', (e) => e.length) === 4 &&
+            await page.$eval('#remake', (e) => e.disabled),
+            '"Tick all" ticks them all again, as stored: nothing to make again');
       await page.evaluate(() => {
         made = null;
         renderTracks();
