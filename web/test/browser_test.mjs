@@ -46,6 +46,16 @@ function check(ok, what) {
 // ---- The native programs -----------------------------------------------------
 
 const hasTracksbin = fs.existsSync(path.join(BIN, 'tracksbin'));
+// The browser runs in a zone of its own, not UTC and without summer time,
+// so that the page's "browser's time zone" is seen to be the browser's.
+const ZONE = 'Asia/Yekaterinburg';  // UTC+05:00
+// Whether tracksbin make has the options that choose what goes on the
+// device (--split-days, --leave-out and the others).
+const hasChoices = hasTracksbin &&
+    /--split-days/.test(spawnSync(path.join(BIN, 'tracksbin'), ['make', '--help']).stdout || '') &&
+    /--leave-out/.test(spawnSync(path.join(BIN, 'tracksbin'), ['make', '--help']).stdout || '');
+// The "Track N:" lines of a summary.
+const trackLines = (out) => out.toString().split('\n').filter((l) => /^\s*Track \d+:/.test(l));
 
 // Runs a native program in a folder of its own where the inputs lie under
 // their own names, as the page shows them; returns its status, printed text
@@ -54,7 +64,9 @@ function runNative(program, args, inputs, outputs) {
   const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
   for (const input of inputs) fs.symlinkSync(input, path.join(dir, path.basename(input)));
   const start = process.hrtime.bigint();
-  const run = spawnSync(path.join(BIN, program), args, {cwd: dir, maxBuffer: 1 << 28});
+  // In the browser's time zone: the page's local time is the browser's.
+  const run = spawnSync(path.join(BIN, program), args,
+                        {cwd: dir, maxBuffer: 1 << 28, env: {...process.env, TZ: ZONE}});
   const ms = Number(process.hrtime.bigint() - start) / 1e6;
   const files = {};
   for (const name of outputs) {
@@ -70,6 +82,7 @@ function runNative(program, args, inputs, outputs) {
 const browser = await puppeteer.launch({
   executablePath: CHROMIUM,
   headless: true,
+  env: {...process.env, TZ: ZONE},
   userDataDir: path.join(scratch, 'profile'),
   args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic',
          '--no-first-run', '--disable-background-networking',
@@ -174,6 +187,12 @@ async function outcome(button = '#convert') {
       messagesOpen: document.getElementById('messages-box').open,
       summary: document.getElementById('summary').textContent,
       picture: !!document.querySelector('#picture img'),
+      argv: JSON.parse(document.body.dataset.argv || '[]'),
+      tracks: [...document.querySelectorAll('#track-list li')].map((li) => ({
+        name: li.querySelector('.name').textContent,
+        detail: li.querySelector('.detail').textContent,
+        checked: li.querySelector('input').checked})),
+      tracksShown: shown('tracks-box'),
       text: document.body.innerText,
     };
   }, state, wall);
@@ -228,6 +247,9 @@ async function makeCase(files, distance) {
   check(got.bytes.equals(native.files['Tracks.bin']),
         `${label}: Tracks.bin is tracksbin make's, byte for byte`);
   check(result.picture, `${label}: the picture is shown`);
+  check(result.tracks.length === trackLines(native.out).length &&
+        result.tracks.every((t, i) => t.name === `Track ${i + 1}`),
+        `${label}: the tracks listed are the summary's (${trackLines(native.out).length})`);
   for (const [button, format, name] of [['#get-gpx', 'gpx', 'Tracks.gpx'],
                                         ['#get-geojson', 'geojson', 'Tracks.geojson']]) {
     const fromPage = await download(button);
@@ -512,6 +534,281 @@ try {
               `the exact mode is not offered for ${path.basename(file)}`);
       }
       await clearList();
+    }
+
+
+    // ---- What goes on the device ----
+    // A day's GPX in the browser's zone (UTC+05:00): a walk over local
+    // midnight (19:00 UTC), a pause of two hours, a second walk with a
+    // standstill and a spike in it, and a point without a time.
+    const days = path.join(scratch, 'days.gpx');
+    {
+      const points = [];
+      const at = (minute) => new Date(Date.UTC(2026, 6, 1, 17, 0) + minute * 60000)
+          .toISOString().replace('.000', '');
+      for (let m = 0; m <= 240; m += 2) points.push([55 + m * 0.0004, 60 + m * 0.0003, at(m)]);
+      for (let m = 360; m <= 480; m += 2) {
+        const still = m >= 400 && m < 430;  // standing still: the same fix again and again
+        const step = still ? 400 : m;
+        points.push([55.2 + step * 0.0004, 60.1 + step * 0.0002, at(m)]);
+        if (m === 450) points.push([56.5, 61.5, at(m + 1)]);  // a spike 150 km off
+      }
+      points.splice(20, 0, [55.01, 60.01, null]);
+      fs.writeFileSync(days, '<?xml version="1.0"?>\n<gpx version="1.1" creator="test"><trk><trkseg>\n' +
+          points.map(([lat, lon, time]) => `<trkpt lat="${lat.toFixed(6)}" lon="${lon.toFixed(6)}">` +
+                     (time ? `<time>${time}</time>` : '') + '</trkpt>\n').join('') +
+          '</trkseg></trk></gpx>\n');
+    }
+    const setValue = (id, value) => page.$eval('#' + id, (e, v) => {
+      e.value = v;
+      e.dispatchEvent(new Event('input', {bubbles: true}));
+      e.dispatchEvent(new Event('change', {bubbles: true}));
+    }, value);
+    const setTick = (id, on) => page.$eval('#' + id, (e, v) => {
+      if (e.checked !== v) e.click();
+    }, on);
+    // Puts every choice back as it was, the section shut.
+    const resetChoices = async () => {
+      for (const id of ['split-days', 'gap-on', 'clean']) await setTick(id, false);
+      for (const id of ['from-date', 'from-time', 'to-date', 'to-time']) await setValue(id, '');
+      await setValue('gap', '30');
+      await setValue('max-speed', '300');
+      await setTick('gap-on', false);
+      await setTick('clean', false);
+      await page.$eval('#zone-browser', (e) => e.click());
+      await page.$eval('#choose-box', (e) => { e.open = false; });
+    };
+    const chooseNow = () => page.$eval('#choose-now', (e) => e.textContent);
+    {
+      await clearList();
+      await addFiles([days]);
+      await page.click('#mode-make');
+      check(await page.$eval('#choose-box', (e) => !e.open) && await chooseNow() ===
+            'Now: every point, tracks as recorded.',
+            `the choices are shut at first and say that all goes on the device: "${await chooseNow()}"`);
+      // The keyboard opens the section.
+      await page.focus('#choose-box summary');
+      await page.keyboard.press('Enter');
+      const zoneText = await page.$eval('#zone-browser-text', (e) => e.textContent);
+      check(await page.$eval('#choose-box', (e) => e.open) &&
+            zoneText === 'This browser’s: UTC+05:00 (Asia/Yekaterinburg)' &&
+            await page.$eval('#zone-offset', (e) => e.value) === '+05:00',
+            `Enter opens the choices; the browser's zone is shown: "${zoneText}"`);
+      await page.click('#split-days');
+      await setValue('gap', '45');
+      check(await page.$eval('#gap-on', (e) => e.checked) &&
+            await chooseNow() === 'Now: new track at midnight, new track after 45 min.',
+            `typing a pause ticks its choice, and the summary line says what is chosen: "${await chooseNow()}"`);
+      // Wrong choices: the page says what is wrong and runs nothing.
+      for (const [fields, want, focus] of [
+        [{'from-time': '10:00'}, /^A time of day needs a date/, 'from-date'],
+        [{'from-date': '2026-07-02', 'to-date': '2026-07-01'}, /^The end of the dates comes before/, 'to-date'],
+        [{'gap': '0'}, /^The pause must be a number of minutes above 0/, 'gap'],
+        [{'max-speed': '-5'}, /^The speed for spikes must be a number/, 'max-speed'],
+      ]) {
+        for (const [id, value] of Object.entries(fields)) await setValue(id, value);
+        await page.evaluate(() => { delete document.body.dataset.argv; });
+        const refused = await outcome();
+        const focused = await page.evaluate(() => document.activeElement.id);
+        check(refused.state === 'failed' && want.test(refused.status) && refused.argv.length === 0 &&
+              focused === focus && await page.$eval('#choose-problem', (e) => !e.hidden),
+              `${JSON.stringify(fields)}: refused before running, the focus on #${focused}: "${refused.status}"`);
+        for (const id of Object.keys(fields)) await setValue(id, '');
+        await setValue('gap', '45');
+        await setValue('max-speed', '300');
+      }
+      check(await page.$eval('#result', (e) => e.hidden) && await page.$eval('#choose-problem', (e) => e.hidden),
+            'once the choices are right again, the refusal goes');
+      await setTick('clean', false);
+      // The exact mode takes none of them.
+      await page.click('#mode-exact');
+      check(await page.$eval('#choose-set', (e) => e.disabled) &&
+            await page.$eval('#choose-exact', (e) => !e.hidden),
+            'in the exact mode the choices are off, and the page says so');
+      await page.click('#mode-make');
+      // Every choice set, at phone size, in both languages.
+      await page.click('#clean');
+      await setValue('from-date', '2026-07-01');
+      await setValue('to-date', '2026-07-02');
+      await setValue('to-time', '06:30');
+      await page.select('#zone-offset', '+03:00');
+      check(await page.$eval('#zone-other', (e) => e.checked) &&
+            await chooseNow() === 'Now: new track at midnight, new track after 45 min, from 2026-07-01, ' +
+                                  'to 2026-07-02 06:30, cleaned, time UTC+03:00.',
+            `choosing an offset takes it: "${await chooseNow()}"`);
+      await page.setViewport({width: 390, height: 844});
+      await page.screenshot({path: path.join(SHOTS, 'choices-en-phone.png'), fullPage: true});
+      await page.click('#lang-ru');
+      const ruNow = await chooseNow();
+      check(await page.$eval('#choose-box summary', (e) => e.textContent).then((t) => t.includes('Что записать в навигатор')) &&
+            ruNow.startsWith('Сейчас: новый трек в полночь') &&
+            (await page.$eval('#zone-offset option[value="+03:00"]', (e) => e.textContent)) === 'UTC+03:00 Москва',
+            `the choices in Russian: "${ruNow}"`);
+      await page.screenshot({path: path.join(SHOTS, 'choices-ru-phone.png'), fullPage: true});
+      await page.click('#lang-en');
+      await page.setViewport({width: 1280, height: 900});
+      // The page is no wider than a phone's screen with the section open.
+      await page.setViewport({width: 390, height: 844});
+      const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+      check(wide <= 390, `at 390 px wide the open choices fit (${wide} px)`);
+      await page.setViewport({width: 1280, height: 900});
+      await resetChoices();
+    }
+
+    // The list of tracks, from a summary's "Track N:" lines as the page
+    // reads them (keyed on "Track N:" and the numbers), with tick boxes.
+    {
+      const summary = 'a.gpx: GPX, 1 track, 3000 points\n' +
+          'Track 1: 1480 points, 212.4 km, 2026-07-01 08:12 to 2026-07-01 19:40\n' +
+          'Track 2: 12 points, 0.3 km, 2026-07-01 23:50 to 2026-07-02 00:10\n' +
+          '  Track 3: 1,020 points, 1234.5 km\n' +
+          'Track 4: 5 points, 1.0 km, 2026-07-03 to 2026-07-03\nTrack 2: 3 points\n';
+      const read = await page.evaluate((summary) => {
+        const tracks = tracksOf(summary);
+        made = {run: null, taken: [], tracks, stored: new Set([1, 2, 3, 4])};
+        $('result').hidden = false;
+        renderTracks();
+        return {tracks, ranges: numberRanges([7, 2, 5, 6, 9, 1])};
+      }, summary);
+      const t = read.tracks;
+      check(t.map((x) => x.n).join() === '1,2,3,4' && t.map((x) => x.points).join() === '1480,12,1020,5' &&
+            t.map((x) => x.km).join() === '212.4,0.3,1234.5,1' && t[0].fromTime === '08:12' &&
+            t[1].toDate === '2026-07-02' && t[2].fromDate === null && read.ranges === '1-2,5-7,9',
+            `the summary's Track lines are read, each number once: ${JSON.stringify(t.map((x) => [x.n, x.points, x.km, x.fromDate, x.fromTime, x.toDate, x.toTime]))} ${read.ranges}`);
+      const details = () => page.$$eval('#track-list li', (items) => items.map((li) => li.textContent));
+      let shown = await details();
+      check(shown[0] === 'Track 11 July 2026, 08:12–19:40 · 1,480 points · 212.4 km' &&
+            shown[1] === 'Track 21 July 2026 23:50 – 2 July 2026 00:10 · 12 points · 0.3 km' &&
+            shown[2] === 'Track 31,020 points · 1,234.5 km' && shown[3] === 'Track 43 July 2026 · 5 points · 1 km' &&
+            await page.$eval('#remake', (e) => e.disabled),
+            `each track with its dates, points and length, ticked; nothing to make again: ${shown.join(' | ')}`);
+      const note = () => page.$eval('#tracks-note', (e) => e.textContent);
+      // Unticking by keyboard.
+      await page.focus('#track-2');
+      await page.keyboard.press('Space');
+      check(!(await page.$eval('#remake', (e) => e.disabled)) &&
+            await page.$eval('#track-list li:nth-child(2)', (e) => e.classList.contains('off')) &&
+            await note() === 'Tracks.bin holds all 4 tracks. You changed the ticks: press the button to make Tracks.bin again.',
+            `Space unticks a track, and the button to make Tracks.bin again comes on: "${await note()}"`);
+      await page.setViewport({width: 390, height: 844});
+      await (await page.$('#tracks-box')).screenshot({path: path.join(SHOTS, 'tracks-list-en-phone.png')});
+      await page.click('#lang-ru');
+      shown = await details();
+      check(/^Трек 11 июля 2026 г\., 08:12–19:40 · 1\s480 точек · 212,4 км$/.test(shown[0]) &&
+            await page.$eval('#track-2', (e) => !e.checked) &&
+            /^В Tracks\.bin записаны все треки \(4\)\. Отметки изменены/.test(await note()),
+            `the tracks in Russian, the ticks kept: "${shown[0]}" "${await note()}"`);
+      await (await page.$('#tracks-box')).screenshot({path: path.join(SHOTS, 'tracks-list-ru-phone.png')});
+      await page.click('#lang-en');
+      await page.setViewport({width: 1280, height: 900});
+      await page.click('#untick-all');
+      check(await page.$eval('#remake', (e) => e.disabled) && await note() === 'Tick at least one track.' &&
+            await page.$$eval('#track-list input:checked', (e) => e.length) === 0,
+            `"Untick all": with no track ticked there is nothing to make: "${await note()}"`);
+      await page.click('#tick-all');
+      check(await page.$$eval('#track-list input:checked', (e) => e.length) === 4 &&
+            await page.$eval('#remake', (e) => e.disabled),
+            '"Tick all" ticks them all again, as stored: nothing to make again');
+      await page.evaluate(() => {
+        made = null;
+        renderTracks();
+        $('result').hidden = true;
+      });
+    }
+
+    if (!hasChoices) {
+      console.log('skip: the choices against tracksbin make: `tracksbin make --help` lists no ' +
+                  '--split-days or --leave-out yet (the options are being added to it)');
+    } else {
+      // Runs the page with choices set by `set` and native tracksbin make
+      // with `args`; the images must be the same, byte for byte.
+      const choiceCase = async (label, set, args) => {
+        await clearList();
+        await addFiles([days]);
+        await page.click('#mode-make');
+        await page.$eval('#choose-box', (e) => { e.open = true; });
+        await resetChoices();
+        await page.$eval('#choose-box', (e) => { e.open = true; });
+        await set();
+        const native = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', ...args, 'days.gpx'],
+                                 [days], ['Tracks.bin']);
+        const result = await outcome();
+        check(native.status === 0 && result.state === 'done',
+              `${label}: made (${result.status}; ${native.err})`);
+        const got = await download('#get-bin');
+        check(native.files['Tracks.bin'] && got.bytes.equals(native.files['Tracks.bin']),
+              `${label}: Tracks.bin is tracksbin make ${args.join(' ')}'s, byte for byte ` +
+              `(the page ran ${result.argv.slice(2).join(' ')})`);
+        const lines = trackLines(native.out);
+        check(lines.length > 0 && result.tracksShown && result.tracks.length === lines.length &&
+              result.tracks.every((t, i) => t.checked && t.name === `Track ${i + 1}` &&
+                  Number((t.detail.match(/([\d,]+) points?/) || ['', 'x'])[1].replace(/,/g, '')) ===
+                  Number(lines[i].match(/(\d[\d,]*) points?/)[1].replace(/,/g, ''))),
+              `${label}: the ${lines.length} tracks of the summary are listed, ticked, with their points: ` +
+              result.tracks.map((t) => t.detail).join(' | '));
+        return {native, result, lines};
+      };
+      const split = await choiceCase('midnight and a pause, in the browser\'s zone',
+          async () => { await page.click('#split-days'); await setValue('gap', '30'); },
+          ['--split-days', '--gap', '30']);
+      check(split.lines.length >= 3 && split.result.tracks[0].detail.includes('1 July 2026') &&
+            split.result.tracks[0].detail.includes('km'),
+            `the tracks are split at midnight and at the pause (${split.lines.length}), ` +
+            `shown with dates and lengths: "${split.result.tracks[0].detail}"`);
+      // Leaving out a track: untick it and make the image again.
+      const untick = split.lines.length >= 3 ? [2] : [1];
+      check(await page.$eval('#remake', (e) => e.disabled), 'with every track ticked there is nothing to make again');
+      for (const n of untick) await page.click(`#track-${n}`);
+      check(!(await page.$eval('#remake', (e) => e.disabled)) &&
+            /press the button/.test(await page.$eval('#tracks-note', (e) => e.textContent)),
+            'unticking a track offers to make Tracks.bin again');
+      await page.setViewport({width: 390, height: 844});
+      await page.screenshot({path: path.join(SHOTS, 'tracks-en-phone.png'), fullPage: true});
+      await page.click('#lang-ru');
+      const ruTracks = await page.$$eval('#track-list li', (items) => items.map((li) => li.textContent));
+      check(ruTracks[0].startsWith('Трек 1') && /июля 2026/.test(ruTracks[0]) && /км/.test(ruTracks[0]) &&
+            await page.$eval('#remake', (e) => e.textContent) === 'Создать Tracks.bin с отмеченными треками',
+            `the tracks in Russian: "${ruTracks[0]}"`);
+      await page.screenshot({path: path.join(SHOTS, 'tracks-ru-phone.png'), fullPage: true});
+      await page.click('#lang-en');
+      await page.setViewport({width: 1280, height: 900});
+      const leftOut = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', '--split-days',
+                                              '--gap', '30', '--leave-out', untick.join(','), 'days.gpx'],
+                                [days], ['Tracks.bin']);
+      const remade = await outcome('#remake');
+      const remadeBin = await download('#get-bin');
+      check(remade.state === 'done' && remade.argv.includes('--leave-out') &&
+            remadeBin.bytes.equals(leftOut.files['Tracks.bin']) &&
+            !remadeBin.bytes.equals(split.native.files['Tracks.bin']),
+            `made again without track ${untick}: tracksbin make --leave-out ${untick}'s image, byte for byte ` +
+            `("${remade.status}")`);
+      check(remade.tracks.length === split.lines.length &&
+            remade.tracks.every((t, i) => t.checked !== untick.includes(i + 1)) &&
+            /holds \d+ of \d+ tracks; left out: \d/.test(await page.$eval('#tracks-note', (e) => e.textContent)) &&
+            remade.picture,
+            `the list keeps every track, the left out one unticked: ` +
+            `"${await page.$eval('#tracks-note', (e) => e.textContent)}"`);
+      // Dates, cleaning and another zone.
+      await choiceCase('dates, cleaning and UTC+03:00',
+          async () => {
+            await setValue('from-date', '2026-07-01');
+            await setValue('from-time', '21:30');
+            await setValue('to-date', '2026-07-02');
+            await page.click('#clean');
+            await setValue('max-speed', '200');
+            await page.select('#zone-offset', '+03:00');
+          },
+          ['--from', '2026-07-01T21:30', '--to', '2026-07-02', '--clean', '--max-speed', '200',
+           '--utc-offset', '+03:00']);
+      // Dates that take no point: said in plain words.
+      await clearList();
+      await addFiles([days]);
+      await resetChoices();
+      await setValue('from-date', '2030-01-01');
+      const nothing = await outcome();
+      check(nothing.state === 'failed' && /No track point is left after your choices/.test(nothing.status),
+            `dates with no point in them: "${nothing.status}"`);
+      await resetChoices();
     }
 
     // Numbers that the quick decimal path does not take (more than 2^53 in
