@@ -1,7 +1,7 @@
 // The WebAssembly entry of the converter page: every program in one module.
 //
-// The page asks web_track_extensions() once, for its file chooser, and
-// calls web_run() once per program run, with the program's name as
+// The page asks web_track_formats() once, for the list of formats it shows,
+// and calls web_run() once per program run, with the program's name as
 // argv[0] ("Tarrow", "Keswin", "Ralder", "tracksbin").  The run goes through the very
 // functions the native programs' main() calls, so the files it writes are
 // the native programs' to the byte.  What a program prints to standard
@@ -57,9 +57,9 @@ extern "C" int web_run(const char* out_name, const char* err_name, int argc,
   return status;
 }
 
-// The file types of the formats tracksbin make reads, ".plt,.mps,...", for
-// the page's file chooser.
-extern "C" const char* web_track_extensions() {
-  static const std::string extensions = tracks::format_extensions();
-  return extensions.c_str();
+// The names of the formats tracksbin make reads, "OziExplorer .plt, ...",
+// from its table of formats.
+extern "C" const char* web_track_formats() {
+  static const std::string formats = tracks::format_list();
+  return formats.c_str();
 }

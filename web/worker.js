@@ -13,8 +13,8 @@
 //          when its own is in `keep`, the names of outputs to come
 //   {id, op: 'run', argv: [...], read: [name]}
 //       -> {status, out, err, files: {name: bytes}, ms}
-//   {id, op: 'extensions'}
-//       -> {extensions: '.plt,.mps,...'}, the file types tracksbin make reads
+//   {id, op: 'formats'}
+//       -> {formats: 'OziExplorer .plt, ...'}, the formats tracksbin make reads
 //   {id, op: 'probe', file: File, args: [...]}
 //       -> {status, out, err}: `tracksbin make ARGS NAME` on that one file,
 //          in a folder of its own, its image thrown away; /work and the
@@ -180,7 +180,7 @@ self.onmessage = async (event) => {
     let result;
     if (op === 'mount') result = mount(M, event.data.files, event.data.keep || []);
     else if (op === 'run') result = run(M, event.data.argv, event.data.read || []);
-    else if (op === 'extensions') result = {extensions: M.UTF8ToString(M._web_track_extensions())};
+    else if (op === 'formats') result = {formats: M.UTF8ToString(M._web_track_formats())};
     else if (op === 'probe') result = probe(M, event.data.file, event.data.args || []);
     else throw new Error('unknown request ' + op);
     const transfer = [];

@@ -242,7 +242,10 @@ async function makeCase(files, distance) {
                                          ...files.map((f) => path.basename(f))],
                            files, ['Tracks.bin']);
   const result = await convertInPage(files, 'make', distance);
-  check(native.status === 0 && result.state === 'done', `${label}: converted (${result.status})`);
+  // Warnings on standard error make a run done with warnings.
+  const expected = native.err.length > 0 ? 'warned' : 'done';
+  check(native.status === 0 && result.state === expected,
+        `${label}: converted, ${expected} (${result.status})`);
   const got = await download('#get-bin');
   check(got.bytes.equals(native.files['Tracks.bin']),
         `${label}: Tracks.bin is tracksbin make's, byte for byte`);
@@ -860,6 +863,15 @@ try {
       for (const suffix of ['plt', 'mps', 'gpx']) {
         await makeCase([path.join(DATA, `track-100000-1.${suffix}`)], 1000);
       }
+      // The formats that only tracksbin make reads, from the fuzz seeds.
+      const seed = (name) => path.join(top, 'fuzz', 'seeds', name);
+      await makeCase([seed('fit/records.fit'), seed('tcx/activity-course.tcx'),
+                      seed('kmz/lines.kmz'), seed('nmea/rmc-gga.nmea'),
+                      seed('igc/flight.igc'), seed('geojson/collection.geojson')], 1000);
+      const formats = await page.evaluate(() => document.getElementById('formats').textContent);
+      check(['FIT', 'TCX', 'KMZ', 'NMEA 0183', 'IGC', 'GeoJSON', 'Tracks.bin']
+              .every((name) => formats.includes(name)),
+            `the page names every format read (${formats})`);
       await screenshots('make');
       // An existing Tracks.bin: summary, picture and GPX.
       const made = runNative('Tarrow', ['sample.plt'], [sample('sample.plt')], ['Tracks.bin']);
