@@ -231,6 +231,54 @@ INSTANTIATE_TEST_SUITE_P(
                     BreakCase{"negative", {"-d", "-5"},
                               {true, false, false, false}}));
 
+struct DateLineCase {
+  const char* name;
+  std::vector<GeoPoint> points;
+  const char* distance;
+  std::vector<bool> starts;
+};
+void PrintTo(const DateLineCase& c, std::ostream* os) { *os << c.name; }
+
+class DateLineBreakTest : public testing::TestWithParam<DateLineCase> {};
+
+// A step across the 180th meridian is as long as it is on the ground.
+TEST_P(DateLineBreakTest, MeasuresStepsTheShortWayRound) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "walk.gpx", file("gpx", {track(GetParam().points)}));
+  MakeResult run = make(files, {"-d", GetParam().distance, "-o", dir / "T.bin",
+                                dir / "walk.gpx"});
+  ASSERT_EQ(0, run.status) << run.err;
+  std::vector<bool> starts;
+  for (const Slot& s : slots(Folder::read(dir / "T.bin"))) {
+    starts.push_back(s.starts);
+  }
+  EXPECT_EQ(GetParam().starts, starts);
+}
+
+// Steps of 0.008 degree (890 m) on the equator, of 2261, 2714 and 4070 m
+// at 65 N, and one from 170 E to 170 W (2224 km).
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DateLineBreakTest,
+    testing::Values(
+        DateLineCase{"east", {{0, 179.996}, {0, -179.996}}, "1000",
+                     {true, false}},
+        DateLineCase{"west", {{0, -179.996}, {0, 179.996}}, "1000",
+                     {true, false}},
+        DateLineCase{"from_minus_180", {{0, -180}, {0, 179.992}}, "1000",
+                     {true, false}},
+        DateLineCase{"longer_than_the_distance",
+                     {{0, 179.996}, {0, -179.996}}, "800", {true, true}},
+        DateLineCase{"chukotka", {{65, 179.9}, {65, 179.95}, {65, -179.99},
+                                  {65, -179.9}},
+                     "5000", {true, false, false, false}},
+        DateLineCase{"chukotka_cut", {{65, 179.9}, {65, 179.95}, {65, -179.99},
+                                      {65, -179.9}},
+                     "2500", {true, false, true, true}},
+        DateLineCase{"wide_step", {{0, 170}, {0, -170}}, "1000000",
+                     {true, true}},
+        DateLineCase{"off", {{0, 170}, {0, -170}}, "0", {true, false}}));
+
 struct UsageCase {
   std::vector<std::string> args;
   const char* message;

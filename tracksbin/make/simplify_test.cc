@@ -204,5 +204,70 @@ TEST(ThinTracks, PointsOffTheGlobeDoNotBreakTheOrder) {
   EXPECT_TRUE(thinning.keep.back());
 }
 
+struct SegmentCase {
+  const char* label;
+  GeoPoint p, a, b;
+  double metres;
+};
+
+// Points and segments across the 180th meridian are measured the short way.
+TEST(DistanceToSegment, MeasuresAcrossTheAntimeridian) {
+  const SegmentCase cases[] = {
+      {"north of the middle", {0.001, -180}, {0, 179.99}, {0, -179.99},
+       0.001 * kMetresPerDegree},
+      {"middle on the other side", {0.001, 180}, {0, 179.99}, {0, -179.99},
+       0.001 * kMetresPerDegree},
+      {"east of the end", {0, -179.99}, {0, 179.99}, {0, -179.995},
+       0.005 * kMetresPerDegree},
+      {"west of the start", {0, 179.99}, {0, -179.995}, {0, -179.99},
+       0.015 * kMetresPerDegree},
+      {"elsewhere", {0.001, 0}, {0, -0.01}, {0, 0.01},
+       0.001 * kMetresPerDegree},
+  };
+  for (const SegmentCase& c : cases) {
+    EXPECT_NEAR(c.metres, distance_to_segment(c.p, c.a, c.b), 1e-3)
+        << c.label;
+  }
+}
+
+// A bump of six points 100 m apart, `direction` 1 east or -1 west, with
+// longitudes brought into -180..180.
+std::vector<GeoPoint> bump(double longitude, double direction) {
+  const double north[] = {0, 30, 5, 80, 10, 0};
+  std::vector<GeoPoint> points;
+  for (int i = 0; i < 6; ++i) {
+    GeoPoint p = at(0.0, longitude, direction * 100.0 * i, north[i]);
+    if (p.longitude >= 180.0) p.longitude -= 360.0;
+    if (p.longitude < -180.0) p.longitude += 360.0;
+    points.push_back(p);
+  }
+  return points;
+}
+
+struct BumpCase {
+  const char* label;
+  double longitude, direction;
+};
+
+// Thinning across the 180th meridian keeps the points it keeps elsewhere.
+TEST(ThinTracks, KeepsTheSamePointsAcrossTheAntimeridian) {
+  const BumpCase cases[] = {{"east", 179.9997, 1.0},
+                            {"west", -179.9997, -1.0},
+                            {"from -180", -180.0, -1.0}};
+  const std::vector<bool> expected = {true, false, true, true, false, true};
+  for (const BumpCase& c : cases) {
+    Tracks across, elsewhere;
+    across.add(bump(c.longitude, c.direction));
+    elsewhere.add(bump(20.0, c.direction));
+    Thinning a = thin_tracks(across.runs(), 4);
+    Thinning b = thin_tracks(elsewhere.runs(), 4);
+    EXPECT_EQ(expected, a.keep) << c.label;
+    EXPECT_EQ(expected, b.keep) << c.label;
+    EXPECT_NEAR(b.largest_deviation, a.largest_deviation, 1e-3) << c.label;
+    EXPECT_GT(a.largest_deviation, 20.0) << c.label;
+    EXPECT_LT(a.largest_deviation, 30.0) << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace tracks

@@ -46,8 +46,16 @@ void TrackCollection::split(std::size_t from) {
   for (std::size_t i = from + 1; i < points_.size(); ++i) {
     const GeoPoint& a = points_[i - 1];
     const GeoPoint& b = points_[i];
+    // A step across the 180th meridian is measured the short way round;
+    // other steps go to the test as they are.
+    double b_longitude = b.longitude;
+    const double step = b_longitude - a.longitude;
+    if (step > 180.0 || step < -180.0) {
+      b_longitude =
+          a.longitude + longitude_difference(a.longitude, b_longitude);
+    }
     if (exceeds_break_distance(a.latitude, a.longitude, b.latitude,
-                               b.longitude, distance)) {
+                               b_longitude, distance)) {
       starts_.push_back(static_cast<std::uint32_t>(i));
     }
   }

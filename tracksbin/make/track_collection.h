@@ -1,6 +1,7 @@
 // The tracks of all input files, end to end in one array, in the order they
 // are stored: each file starts a track, each track a reader delivers starts
-// one, and within a track a step longer than the break distance starts one.
+// one, and within a track a step longer than the break distance starts one
+// (a step across the 180th meridian measured the short way round).
 #ifndef TRACKS_TRACKSBIN_MAKE_TRACK_COLLECTION_H_
 #define TRACKS_TRACKSBIN_MAKE_TRACK_COLLECTION_H_
 

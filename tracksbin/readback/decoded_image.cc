@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/earth.h"
 
@@ -12,6 +13,51 @@ std::size_t first_byte_past_count(const TrackImageView& view) {
   while (offset < TrackImage::kSize && view.bytes()[offset] == 0) ++offset;
   return offset;
 }
+
+namespace {
+
+// Kilometres from one point to the next, the short way round across the
+// 180th meridian; other steps are measured as they are.  `crosses` is set
+// when the step crosses it.
+double step_km(const ImagePoint& from, const ImagePoint& to, bool& crosses) {
+  const double lon1 = from.longitude();
+  double lon2 = to.longitude();
+  const double step = lon2 - lon1;
+  if (step > 180.0 || step < -180.0) {
+    lon2 = lon1 + longitude_difference(lon1, lon2);
+    crosses = true;
+  }
+  return distance_km(from.latitude(), lon1, to.latitude(), lon2);
+}
+
+// When the widest gap between the points' longitudes lies inside -180..180
+// rather than across the 180th meridian, the narrowest span holding them
+// crosses it: the box then runs east from the end of that gap to its start.
+void narrowest_longitudes(DecodedImage& image) {
+  if (image.points.size() < 2) return;
+  std::vector<double> longitudes;
+  longitudes.reserve(image.points.size());
+  for (const ImagePoint& point : image.points) {
+    longitudes.push_back(point.longitude());
+  }
+  std::sort(longitudes.begin(), longitudes.end());
+  const double across = longitudes.front() + 360.0 - longitudes.back();
+  double widest = across;
+  std::size_t after = 0;
+  for (std::size_t i = 1; i < longitudes.size(); ++i) {
+    const double gap = longitudes[i] - longitudes[i - 1];
+    if (gap > widest) {
+      widest = gap;
+      after = i;
+    }
+  }
+  if (after == 0) return;
+  image.min_longitude = longitudes[after];
+  image.max_longitude = longitudes[after - 1];
+  image.crosses_antimeridian = true;
+}
+
+}  // namespace
 
 std::string count_text(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -38,6 +84,7 @@ std::string image_problem(const unsigned char* bytes, std::size_t size) {
 DecodedImage decode_image(const TrackImageView& view) {
   DecodedImage image;
   const int count = view.point_count();
+  bool crossing = false;  // a track crosses the 180th meridian
   image.points.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const ImagePoint point = view.slot(i);
@@ -45,9 +92,7 @@ DecodedImage decode_image(const TrackImageView& view) {
       image.tracks.push_back(TrackSummary{i, 0, 0.0});
     } else {
       const ImagePoint& previous = image.points.back();
-      image.tracks.back().length_km +=
-          distance_km(previous.latitude(), previous.longitude(),
-                      point.latitude(), point.longitude());
+      image.tracks.back().length_km += step_km(previous, point, crossing);
     }
     ++image.tracks.back().points;
     if (i == 0) {
@@ -64,6 +109,7 @@ DecodedImage decode_image(const TrackImageView& view) {
   for (const TrackSummary& track : image.tracks) {
     image.total_km += track.length_km;
   }
+  if (crossing) narrowest_longitudes(image);
 
   std::vector<std::string>& warnings = image.warnings;
   if (count > kMaxStoredPoints) {

@@ -3,8 +3,11 @@
 //
 // Lengths are great-circle distances (haversine) on a sphere of radius
 // 6371.032 km, the radius the converters' break distance is based on.
-// The bounding box takes longitudes as stored, -180 to under 180; a track
-// across the antimeridian spans the whole width.
+// Steps across the 180th meridian are measured the short way round.  The
+// bounding box takes longitudes as stored, -180 to under 180, unless a
+// track crosses the 180th meridian: then it spans the fewest degrees of
+// longitude that hold all points, and when that span crosses the meridian
+// its west edge is greater than its east edge.
 #ifndef TRACKS_TRACKSBIN_READBACK_DECODED_IMAGE_H_
 #define TRACKS_TRACKSBIN_READBACK_DECODED_IMAGE_H_
 
@@ -29,7 +32,9 @@ struct DecodedImage {
   std::vector<ImagePoint> points;     // slots 0 .. count-1
   std::vector<TrackSummary> tracks;   // in slot order
   double min_latitude = 0.0, max_latitude = 0.0;    // 0 when no points
+  // West and east edges; min_longitude > max_longitude when crossing.
   double min_longitude = 0.0, max_longitude = 0.0;
+  bool crosses_antimeridian = false;
   double total_km = 0.0;
   std::vector<std::string> warnings;  // one sentence each, no line end
 };

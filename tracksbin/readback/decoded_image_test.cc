@@ -78,9 +78,79 @@ TEST(DecodeImageTest, SplitsAtTrackStarts) {
                    decoded.total_km);
   EXPECT_NEAR(-30.0, decoded.min_latitude, 1e-7);
   EXPECT_NEAR(50.0, decoded.max_latitude, 1e-7);
-  EXPECT_NEAR(-179.5, decoded.min_longitude, 1e-7);
-  EXPECT_NEAR(179.5, decoded.max_longitude, 1e-7);
+  // The narrowest span runs east from 179.5 E across the 180th meridian
+  // to 20 E: 200.5 degrees rather than 359.
+  EXPECT_NEAR(179.5, decoded.min_longitude, 1e-7);
+  EXPECT_NEAR(20.0, decoded.max_longitude, 1e-7);
+  EXPECT_TRUE(decoded.crosses_antimeridian);
   EXPECT_TRUE(decoded.warnings.empty());
+}
+
+struct BoxCase {
+  const char* label;
+  std::vector<Slot> slots;
+  double west, east;
+  bool crosses;
+};
+
+// As stored, unless a track crosses the 180th meridian: then the narrowest
+// span that holds all points.
+TEST(DecodeImageTest, BoundingBoxOfTracksAcrossTheMeridian) {
+  const BoxCase cases[] = {
+      {"one point", {{65, 179.9, true}}, 179.9, 179.9, false},
+      {"moscow", {{55, 37, true}, {56, 38, false}}, 37, 38, false},
+      {"near the meridian", {{65, 179.5, true}, {65, 179.9, false}}, 179.5,
+       179.9, false},
+      {"chukotka",
+       {{65, 179.5, true}, {65, 179.9, false}, {65, -179.8, false},
+        {65, -179.6, false}},
+       179.5, -179.6, true},
+      {"westward", {{65, -179.6, true}, {65, 179.5, false}}, 179.5, -179.6,
+       true},
+      {"tracks either side", {{0, -179.7, true}, {0, 179.8, true}}, -179.7,
+       179.8, false},
+      {"and one across",
+       {{0, -179.7, true}, {0, 179.8, true}, {0, 179.9, true},
+        {0, -179.9, false}},
+       179.8, -179.7, true},
+      {"at -180", {{0, 179.75, true}, {0, -180, false}}, 179.75, -180, true},
+      {"half the world", {{0, -90, true}, {0, 90, false}}, -90, 90, false},
+      {"world wide", {{0, -120, true}, {0, 0, false}, {0, 120, false}}, -120,
+       120, false},
+  };
+  for (const BoxCase& c : cases) {
+    TrackImage image = make_image(c.slots);
+    DecodedImage decoded = decode_image(TrackImageView(image));
+    EXPECT_NEAR(c.west, decoded.min_longitude, 1e-7) << c.label;
+    EXPECT_NEAR(c.east, decoded.max_longitude, 1e-7) << c.label;
+    EXPECT_EQ(c.crosses, decoded.crosses_antimeridian) << c.label;
+  }
+}
+
+struct LengthCase {
+  const char* label;
+  std::vector<Slot> across, elsewhere;  // the same shape
+};
+
+TEST(DecodeImageTest, StepsAcrossTheMeridianAreMeasuredTheShortWay) {
+  const LengthCase cases[] = {
+      {"east", {{0, 179.9, true}, {0, -179.9, false}},
+       {{0, -0.1, true}, {0, 0.1, false}}},
+      {"west", {{65, -179.8, true}, {65.1, 179.7, false}},
+       {{65, 0.2, true}, {65.1, -0.3, false}}},
+      {"from -180",
+       {{10, -180, true}, {10, 179.9, false}, {10, -179.9, false}},
+       {{10, 0, true}, {10, -0.1, false}, {10, 0.1, false}}},
+  };
+  for (const LengthCase& c : cases) {
+    TrackImage across = make_image(c.across);
+    TrackImage elsewhere = make_image(c.elsewhere);
+    DecodedImage a = decode_image(TrackImageView(across));
+    DecodedImage b = decode_image(TrackImageView(elsewhere));
+    ASSERT_EQ(1u, a.tracks.size()) << c.label;
+    EXPECT_GT(a.total_km, 1.0) << c.label;
+    EXPECT_NEAR(b.total_km, a.total_km, 1e-6) << c.label;
+  }
 }
 
 struct WarningCase {

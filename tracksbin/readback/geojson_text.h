@@ -1,6 +1,6 @@
 // GeoJSON (RFC 7946) of `tracksbin geojson`, built whole in memory from a
-// decoded image.  Longitudes are written as stored, so a track across the
-// antimeridian jumps by 360 degrees there.
+// decoded image.  Longitudes are written as stored; a line that crosses the
+// 180th meridian is cut there into a MultiLineString (RFC 7946, 3.1.9).
 #ifndef TRACKS_TRACKSBIN_READBACK_GEOJSON_TEXT_H_
 #define TRACKS_TRACKSBIN_READBACK_GEOJSON_TEXT_H_
 
@@ -10,8 +10,8 @@
 
 namespace tracks {
 
-// A FeatureCollection: one LineString per track, a Point for a track of
-// one point.
+// A FeatureCollection: one LineString per track (a MultiLineString when it
+// crosses the 180th meridian), a Point for a track of one point.
 std::string geojson_text(const DecodedImage& image);
 
 }  // namespace tracks

@@ -30,7 +30,9 @@ std::string summary_text(const DecodedImage& image, const std::string& name) {
     text += "Bounding box: latitude " + fixed_text(image.min_latitude, 6) +
             " to " + fixed_text(image.max_latitude, 6) + ", longitude " +
             fixed_text(image.min_longitude, 6) + " to " +
-            fixed_text(image.max_longitude, 6) + "\n";
+            fixed_text(image.max_longitude, 6) +
+            (image.crosses_antimeridian ? ", across the 180th meridian" : "") +
+            "\n";
   }
   text += "Total length: " + fixed_text(image.total_km, 3) + " km\n";
   for (const std::string& warning : image.warnings) {

@@ -194,7 +194,10 @@ std::string xml_text(const std::string& text) {
 }
 
 std::string svg_text(const DecodedImage& image, const std::string& name) {
-  // Longitudes unwound from point to point.
+  // Longitudes unwound from point to point, so tracks across the 180th
+  // meridian run on across it.  When the bounding box crosses it, the
+  // first point lies east of the box's west edge, so the picture runs from
+  // that edge east.
   std::vector<double> longitudes, latitudes;
   longitudes.reserve(image.points.size());
   latitudes.reserve(image.points.size());
@@ -202,6 +205,8 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
     double lon = point.longitude();
     if (!longitudes.empty()) {
       lon = unwound_longitude(longitudes.back(), lon);
+    } else if (image.crosses_antimeridian && lon < image.min_longitude) {
+      lon += 360.0;
     }
     longitudes.push_back(lon);
     latitudes.push_back(point.latitude());
@@ -240,6 +245,9 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
                       " to " + fixed_text(image.max_latitude, 6) +
                       ", longitude " + fixed_text(image.min_longitude, 6) +
                       " to " + fixed_text(image.max_longitude, 6) +
+                      (image.crosses_antimeridian
+                           ? ", across the 180th meridian"
+                           : "") +
                       ". \xE2\x97\x8F start, \xE2\x96\xA1 end.");
   }
   for (const std::string& warning : image.warnings) {

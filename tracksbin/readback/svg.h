@@ -2,10 +2,11 @@
 // fonts, scripts or files from elsewhere).
 //
 // Projection: longitudes are scaled by the cosine of the middle latitude
-// of the picture, so shapes keep their proportions there.  Longitudes are
-// unwound from point to point, so a track across the antimeridian is drawn
-// in one piece.  Each track has its own colour, a circle at its start and
-// a square at its end.  A light graticule with degree labels, a scale bar
+// of the picture, so shapes keep their proportions there.  When the
+// tracks lie across the 180th meridian, the picture runs across it, with
+// labels in true longitudes, so such tracks are drawn in one piece.  Each
+// track has its own colour, a circle at its start and a square at its
+// end.  A light graticule with degree labels, a scale bar
 // in km (on the sphere of decoded_image.h) and a caption with the summary
 // go with it.
 #ifndef TRACKS_TRACKSBIN_READBACK_SVG_H_

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace tracks {
 namespace {
@@ -71,6 +73,110 @@ TEST(SvgTest, TracksAcrossTheAntimeridianStayInOnePiece) {
   EXPECT_NE(std::string::npos, svg.find(">2 km</text>")) << svg;
   EXPECT_NE(std::string::npos, svg.find(">179.95\xC2\xB0W</text>"));
   EXPECT_NE(std::string::npos, svg.find("180.00\xC2\xB0</text>"));
+}
+
+// Slots (latitude, longitude, track start) of a made-up image.
+struct Slot {
+  double latitude, longitude;
+  bool start;
+};
+
+DecodedImage decoded(const std::vector<Slot>& slots) {
+  TrackImage image;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    image.store_point(static_cast<int>(i), slots[i].latitude,
+                      slots[i].longitude, slots[i].start);
+  }
+  image.set_point_count(static_cast<std::int32_t>(slots.size()));
+  return decode_image(TrackImageView(image));
+}
+
+// The x of every vertex of every coloured line, line by line.
+std::vector<std::vector<double>> line_xs(const std::string& svg) {
+  std::vector<std::vector<double>> lines;
+  const std::string key = "<polyline points=\"";
+  for (std::size_t at = svg.find(key); at != std::string::npos;
+       at = svg.find(key, at + 1)) {
+    const std::size_t from = at + key.size();
+    const std::size_t to = svg.find('"', from);
+    if (svg.compare(to, 19, "\" stroke=\"#ffffff\"") == 0) {
+      continue;  // the white halo under each line
+    }
+    std::vector<double> xs;
+    std::size_t p = from;
+    while (p < to) {
+      xs.push_back(std::stod(svg.substr(p)));
+      p = svg.find(' ', p);
+      if (p == std::string::npos || p > to) break;
+      ++p;
+    }
+    lines.push_back(xs);
+  }
+  return lines;
+}
+
+// 41 points from 170 E to 170 W in zigzags north.
+std::vector<Slot> zigzag_across() {
+  std::vector<Slot> slots;
+  for (int i = 0; i <= 40; ++i) {
+    double longitude = 170.0 + i * 0.5;
+    if (longitude >= 180.0) longitude -= 360.0;
+    slots.push_back({64.0 + 0.05 * i + (i % 5) * 0.1, longitude, i == 0});
+  }
+  return slots;
+}
+
+struct CrossingCase {
+  const char* label;
+  std::vector<Slot> slots;
+  std::vector<std::string> labels;  // longitude labels that must show
+  bool box_crosses;                 // as the caption says
+};
+
+// Tracks across the 180th meridian are drawn in one piece inside the frame
+// (x from 70 to 880), with true longitudes on the graticule.
+TEST(SvgTest, PicturesAcrossTheMeridianAreContinuous) {
+  const CrossingCase cases[] = {
+      {"chukotka",
+       {{65, 179.5, true}, {65.1, 179.9, false}, {65.2, -179.8, false},
+        {65.3, -179.6, false}},
+       {"179.8\xC2\xB0" "E", "180.0\xC2\xB0", "179.8\xC2\xB0" "W"}, true},
+      {"westward",
+       {{-17, -179.2, true}, {-17.1, -179.6, false}, {-17.3, 179.9, false},
+        {-17.5, 179.4, false}},
+       {"179.6\xC2\xB0" "E", "180.0\xC2\xB0", "179.6\xC2\xB0" "W"}, true},
+      {"tracks either side",
+       {{0, 179.8, true}, {0.1, 179.9, false}, {0, -179.7, true},
+        {0.1, -179.9, false}},
+       {"179.9\xC2\xB0" "E", "180.0\xC2\xB0", "179.9\xC2\xB0" "W"}, false},
+      {"from -180",
+       {{10, -180, true}, {10.1, 179.9, false}, {10.1, 179.7, false},
+        {10.2, 179.6, false}},
+       {"179.90\xC2\xB0" "E", "180.00\xC2\xB0"}, true},
+      {"twenty degrees", zigzag_across(),
+       {"170\xC2\xB0" "E", "180\xC2\xB0", "170\xC2\xB0" "W"}, true},
+  };
+  for (const CrossingCase& c : cases) {
+    const std::string svg = svg_text(decoded(c.slots), "c.bin");
+    const auto lines = line_xs(svg);
+    EXPECT_FALSE(lines.empty()) << c.label;
+    for (const auto& xs : lines) {
+      for (std::size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_GE(xs[i], 70.0) << c.label;
+        EXPECT_LE(xs[i], 880.0) << c.label;
+        if (i > 0) {
+          EXPECT_LT(std::fabs(xs[i] - xs[i - 1]), 405.0) << c.label;
+        }
+      }
+    }
+    for (const std::string& label : c.labels) {
+      EXPECT_NE(std::string::npos, svg.find(">" + label + "</text>"))
+          << c.label << " " << label;
+    }
+    EXPECT_EQ(c.box_crosses,
+              svg.find(", across the 180th meridian. ") != std::string::npos)
+        << c.label;
+  }
 }
 
 TEST(SvgTest, EmptyAndOnePointImagesStillMakeAPicture) {
