@@ -303,7 +303,15 @@ TEST(Make, HelpGoesToStandardOutput) {
   FakeReader files;
   MakeResult run = make(files, {"--help"});
   EXPECT_EQ(0, run.status);
-  EXPECT_NE(std::string::npos, run.out.find("--routes"));
+  for (const char* line :
+       {"\n  --routes    take GPX routes as tracks too\n",
+        "\n  --split-days\n              start a new track at local midnight\n",
+        "\n  --utc-offset +HH:MM\n", "\n  --gap MINUTES\n",
+        "\n  --from WHEN, --to WHEN\n", "\n  --clean     drop points",
+        "\n  --max-speed KMH\n", "\n  --leave-out LIST\n",
+        "\n  --          what follows are file names\n"}) {
+    EXPECT_NE(std::string::npos, run.out.find(line)) << line;
+  }
   EXPECT_EQ("", run.err);
 }
 
