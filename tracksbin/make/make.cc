@@ -564,26 +564,25 @@ std::vector<bool> MakeRun::left_out_tracks(const MakeOptions& options,
   return left_out;
 }
 
-// The name of the local clock at a time: the offset given, or the
-// abbreviation of the machine's zone then.
+// The name of the local clock at a time: the abbreviation of the machine's
+// zone then, or the offset (always on Windows, whose zone names are long
+// and in the system's code page).
 std::string MakeRun::zone_name(std::int64_t utc) {
+#ifndef _WIN32
   if (local_.is_machine_zone()) {
     std::int64_t seconds = floor_div(utc, 1000);
     if (seconds >= std::numeric_limits<std::time_t>::min() &&
         seconds <= std::numeric_limits<std::time_t>::max()) {
       std::time_t time = static_cast<std::time_t>(seconds);
       std::tm fields{};
-#ifdef _WIN32
-      bool known = localtime_s(&fields, &time) == 0;
-#else
-      bool known = localtime_r(&time, &fields) != nullptr;
-#endif
       char name[64] = "";
-      if (known && std::strftime(name, sizeof name, "%Z", &fields) > 0) {
+      if (localtime_r(&time, &fields) != nullptr &&
+          std::strftime(name, sizeof name, "%Z", &fields) > 0) {
         return name;
       }
     }
   }
+#endif
   std::int64_t minutes = local_.offset_at(utc) / 60000;
   std::int64_t size = minutes < 0 ? -minutes : minutes;
   char text[32];
