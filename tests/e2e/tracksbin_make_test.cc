@@ -1,6 +1,7 @@
 // tracksbin make from the outside, on Linux and under Wine alike: the image
 // of one small file is the converter's to the byte, files merge in order,
 // an existing image is replaced, and refusals leave every file as it was.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,6 +98,117 @@ TEST_F(TracksbinMakeTest, RefusalsLeaveEveryFileAsItWas) {
   EXPECT_EQ(example("sample.gpx"), read_file("sample.gpx"));
   EXPECT_FALSE(exists("out.bin"));
   EXPECT_FALSE(exists("Tracks.bin"));
+}
+
+// A TCX activity of points 0.001 degrees apart at these UTC times, with
+// the point at `spike` moved 3 km east.
+std::string tcx(const std::vector<std::string>& times, int spike = -1) {
+  std::string text =
+      "<?xml version=\"1.0\"?>\n<TrainingCenterDatabase xmlns=\""
+      "http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">"
+      "<Activities><Activity Sport=\"Other\"><Lap><Track>\n";
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    const double east = static_cast<int>(i) == spike ? 37.05 : 37.0;
+    text += "<Trackpoint><Time>" + times[i] +
+            "</Time><Position><LatitudeDegrees>" +
+            std::to_string(55.0 + 0.001 * static_cast<double>(i)) +
+            "</LatitudeDegrees><LongitudeDegrees>" + std::to_string(east) +
+            "</LongitudeDegrees></Position></Trackpoint>\n";
+  }
+  return text + "</Track></Lap></Activity></Activities>"
+                "</TrainingCenterDatabase>\n";
+}
+
+// An evening ride past midnight UTC, next to a file without times.
+TEST_F(TracksbinMakeTest, SplitsDaysOnTheClockAsked) {
+  write_file("ride.tcx", tcx({"2026-07-01T20:30:00Z", "2026-07-01T20:45:00Z",
+                              "2026-07-01T21:30:00Z", "2026-07-01T23:30:00Z",
+                              "2026-07-02T00:30:00Z"}));
+  ProgramRun whole = run({"make", "-o", "whole.bin", "ride.tcx", "sample.plt"});
+  ASSERT_EQ(0, whole.status) << whole.output;
+  struct Case {
+    std::vector<std::string> environment;
+    std::vector<std::string> options;
+    const char* clock;
+    const char* first_track;
+  };
+  std::vector<Case> cases = {
+      {{}, {"--utc-offset", "+03:00"}, "Times in UTC+03:00\n",
+       "Track 1: 2 points, 0.1 km, 2026-07-01 23:30 to 2026-07-01 23:45\n"},
+      {{}, {"--utc-offset", "Z"}, "Times in UTC+00:00\n",
+       "Track 1: 4 points, 0.3 km, 2026-07-01 20:30 to 2026-07-01 23:30\n"},
+  };
+  // The machine's zone, where the C library reads TZ.
+  if (!through_launcher()) {
+    cases.push_back({{"TZ=MSK-3"}, {}, "Times in MSK\n",
+                     "Track 1: 2 points, 0.1 km, 2026-07-01 23:30 to "
+                     "2026-07-01 23:45\n"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    std::vector<std::string> args = {"make", "--split-days"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"-o", "days.bin", "ride.tcx", "sample.plt"});
+    ProgramRun days = c.environment.empty()
+                          ? run(args)
+                          : run_in_environment(c.environment, args);
+    ASSERT_EQ(0, days.status) << days.output;
+    EXPECT_EQ(tracks_of("whole.bin") + 1, tracks_of("days.bin"));
+    EXPECT_NE(std::string::npos,
+              days.output.find("Split by time: 1 track started at local "
+                               "midnight\n"))
+        << days.output;
+    EXPECT_NE(std::string::npos, days.output.find(c.clock)) << days.output;
+    EXPECT_NE(std::string::npos, days.output.find(c.first_track))
+        << days.output;
+    // The file without times keeps its points and lists no times.
+    EXPECT_NE(std::string::npos, days.output.find("Track 3: ")) << days.output;
+    EXPECT_EQ(std::string::npos,
+              days.output.substr(days.output.find("Track 3: ")).find(" to "));
+  }
+}
+
+TEST_F(TracksbinMakeTest, CleansGapsAndDatesAndRefusesBadValues) {
+  std::vector<std::string> times;
+  for (int i = 0; i < 12; ++i) {
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-07-02T10:%02d:00Z", i * 5);
+    times.push_back(time);
+  }
+  times[11] = "2026-07-03T09:00:00Z";
+  write_file("walk.tcx", tcx(times, 5));
+  ProgramRun chosen =
+      run({"make", "--clean", "--gap", "120", "--from", "2026-07-02T10:05",
+           "--to", "2026-07-02", "--utc-offset", "+00:00", "walk.tcx"});
+  ASSERT_EQ(0, chosen.status) << chosen.output;
+  EXPECT_NE(std::string::npos,
+            chosen.output.find("Cleaned: 1 point dropped as spikes"))
+      << chosen.output;
+  EXPECT_NE(std::string::npos,
+            chosen.output.find("Time span: 2 points outside it left out"))
+      << chosen.output;
+  EXPECT_NE(std::string::npos,
+            chosen.output.find("Stored: 9 points in 1 track\n"))
+      << chosen.output;
+  EXPECT_NE(std::string::npos,
+            chosen.output.find("Track 1: 9 points, 1.0 km, 2026-07-02 10:05 "
+                               "to 2026-07-02 10:50\n"))
+      << chosen.output;
+
+  const std::vector<std::string> refused[] = {
+      {"make", "--gap", "soon", "walk.tcx"},
+      {"make", "--utc-offset", "+14:30", "walk.tcx"},
+      {"make", "--from", "2026-07-32", "walk.tcx"},
+      {"make", "--clean", "--max-speed", "0", "walk.tcx"},
+      {"make", "--leave-out", "4", "walk.tcx"},  // 3 tracks: the spike breaks
+  };
+  for (const std::vector<std::string>& args : refused) {
+    SCOPED_TRACE(args[1]);
+    std::remove(path("Tracks.bin").c_str());
+    ProgramRun result = run(args);
+    EXPECT_EQ(1, result.status);
+    EXPECT_FALSE(exists("Tracks.bin"));
+  }
 }
 
 TEST_F(TracksbinMakeTest, ReadsNamesInAnyAlphabet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <new>
@@ -17,8 +18,13 @@
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
 #include "tracksbin/make/local_time.h"
+#include "tracksbin/make/option_values.h"
 #include "tracksbin/make/simplify.h"
+#include "tracksbin/make/time_span.h"
+#include "tracksbin/make/time_split.h"
+#include "tracksbin/make/track_cleaning.h"
 #include "tracksbin/make/track_collection.h"
+#include "tracksbin/make/track_stats.h"
 #include "tracksbin/readback/decoded_image.h"
 
 namespace tracks {
@@ -42,6 +48,27 @@ constexpr const char* kHelpOptions =
     "              (default 1000; 0 keeps tracks whole)\n"
     "  --routes    take GPX routes as tracks too\n"
     "  --force     replace OUT even if it is not an image\n"
+    "  --split-days\n"
+    "              start a new track at local midnight\n"
+    "  --utc-offset +HH:MM\n"
+    "              local time is UTC plus this (-12:00 to +14:00; default:\n"
+    "              this machine's time zone)\n"
+    "  --gap MINUTES\n"
+    "              start a new track where two points lie more than MINUTES\n"
+    "              apart in time\n"
+    "  --from WHEN, --to WHEN\n"
+    "              keep only the points recorded from or up to WHEN, in\n"
+    "              local time: 2026-07-02 or 2026-07-02T18:30[:SS]; a date\n"
+    "              alone in --to means the end of that day; points without\n"
+    "              a time are kept\n"
+    "  --clean     drop points that cannot be real: spikes, and repeated\n"
+    "              fixes while standing still\n"
+    "  --max-speed KMH\n"
+    "              with --clean, the speed no real movement exceeds\n"
+    "              (default 300)\n"
+    "  --leave-out LIST\n"
+    "              leave out the tracks with these numbers of the summary,\n"
+    "              as in 2,5-7\n"
     "  --          what follows are file names\n";
 
 constexpr std::int32_t kDefaultBreakDistance = 1000;
@@ -74,6 +101,12 @@ std::string help_lead() {
                  kHelpThinning);
 }
 
+// Track numbers of --leave-out: ranges [first, last], from 1.
+struct NumberRange {
+  std::uint64_t first;
+  std::uint64_t last;
+};
+
 struct MakeOptions {
   std::vector<std::string> inputs;
   std::string output = "Tracks.bin";
@@ -81,6 +114,16 @@ struct MakeOptions {
   bool routes = false;
   bool force = false;
   bool help = false;
+  // What goes into the image.
+  bool has_utc_offset = false;
+  std::int32_t utc_offset = 0;  // minutes east of UTC
+  TimeSplitRule split;
+  bool has_span = false;
+  TimeSpanRule span;
+  bool clean = false;
+  bool has_max_speed = false;
+  CleaningRule cleaning;
+  std::vector<NumberRange> leave_out;
 };
 
 namespace fs = std::filesystem;
@@ -129,6 +172,57 @@ std::int32_t parse_metres(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+// A track number of --leave-out: digits, 1 or more.
+std::uint64_t parse_track_number(std::string_view text,
+                                 const std::string& list) {
+  std::uint64_t value = 0;
+  bool ok = !text.empty() && text.size() <= 18;
+  for (char c : text) {
+    if (c < '0' || c > '9') ok = false;
+    if (ok) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (!ok || value == 0) {
+    throw CommandError(kTracksbinUsage,
+                       "--leave-out: '" + list +
+                           "' is no list of track numbers such as 2,5-7");
+  }
+  return value;
+}
+
+// "2,5-7": numbers and ranges of them, separated by commas.
+std::vector<NumberRange> parse_track_list(const std::string& list) {
+  std::vector<NumberRange> ranges;
+  std::string_view rest = list;
+  while (true) {
+    std::size_t comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    std::size_t dash = item.find('-');
+    NumberRange range;
+    range.first = parse_track_number(item.substr(0, dash), list);
+    range.last = dash == std::string_view::npos
+                     ? range.first
+                     : parse_track_number(item.substr(dash + 1), list);
+    if (range.last < range.first) {
+      throw CommandError(kTracksbinUsage,
+                         "--leave-out: " + std::string(item) +
+                             " runs backwards");
+    }
+    ranges.push_back(range);
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  return ranges;
+}
+
+// The value of an option parser, or a usage error naming the option.
+template <typename T>
+T option_value(const OptionValue<T>& parsed, const std::string& option) {
+  if (!parsed.ok()) {
+    throw CommandError(kTracksbinUsage, option + ": " + parsed.message());
+  }
+  return parsed.value();
+}
+
 MakeOptions parse_options(const std::vector<std::string>& args) {
   MakeOptions options;
   bool names_only = false;
@@ -146,8 +240,41 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
       }
       return args[++i];
     };
+    // The value of a long option: --gap=30 or --gap 30.
+    std::string name = arg.substr(0, arg.find('='));
+    auto long_value = [&]() -> std::string {
+      if (name.size() < arg.size()) return arg.substr(name.size() + 1);
+      if (i + 1 == args.size()) {
+        throw CommandError(kTracksbinUsage, arg + " wants a value");
+      }
+      return args[++i];
+    };
     if (arg == "--") {
       names_only = true;
+    } else if (arg == "--split-days") {
+      options.split.split_days = true;
+    } else if (arg == "--clean") {
+      options.clean = true;
+    } else if (name == "--utc-offset") {
+      options.utc_offset =
+          option_value(parse_utc_offset(long_value()), name);
+      options.has_utc_offset = true;
+    } else if (name == "--gap") {
+      options.split.gap = option_value(parse_minutes(long_value()), name);
+    } else if (name == "--from") {
+      options.span.from = option_value(parse_when(long_value()), name).begin;
+      options.has_span = true;
+    } else if (name == "--to") {
+      options.span.to = option_value(parse_when(long_value()), name).end;
+      options.has_span = true;
+    } else if (name == "--max-speed") {
+      options.cleaning.max_speed =
+          option_value(parse_speed(long_value()), name);
+      options.has_max_speed = true;
+    } else if (name == "--leave-out") {
+      std::vector<NumberRange> ranges = parse_track_list(long_value());
+      options.leave_out.insert(options.leave_out.end(), ranges.begin(),
+                               ranges.end());
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--routes") {
@@ -165,8 +292,16 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
       throw CommandError(kTracksbinUsage, "unknown option " + arg);
     }
   }
-  if (!options.help && options.inputs.empty()) {
+  if (options.help) return options;
+  if (options.inputs.empty()) {
     throw CommandError(kTracksbinUsage, "no input files");
+  }
+  if (options.has_max_speed && !options.clean) {
+    throw CommandError(kTracksbinUsage, "--max-speed goes with --clean");
+  }
+  if (options.span.empty()) {
+    throw CommandError(kTracksbinUsage,
+                       "--to ends before --from begins: no time lies between");
   }
   return options;
 }
@@ -201,6 +336,20 @@ class MakeRun {
   void read_inputs(const MakeOptions& options, TrackCollection& collection,
                    OldOutput& old);
   void report_old_output(const OldOutput& old, const std::vector<bool>& keep);
+  void choose(const MakeOptions& options, std::vector<Track>& tracks);
+  void report_choices(const MakeOptions& options);
+  std::vector<bool> left_out_tracks(const MakeOptions& options,
+                                    const TrackCollection& collection);
+  void list_tracks(const TrackCollection& collection,
+                   const std::vector<bool>& left_out,
+                   const std::vector<bool>& keep);
+  std::string zone_name(std::int64_t utc);
+
+  // What the passes before the collection did, over all files.
+  LocalTime local_ = LocalTime::fixed(0);
+  CleaningCounts cleaned_;
+  TimeSpanCounts spanned_;
+  TimeSplitCounts split_;
 
   Console out_;
   Console err_;
@@ -284,6 +433,7 @@ void MakeRun::read_inputs(const MakeOptions& options,
     try {
       file = read_(name, read_options);
       times = time_span_text(file.tracks);
+      choose(options, file.tracks);
       if (static_cast<int>(i) == old.input) {
         old.first_point = collection.point_count();
       }
@@ -318,9 +468,184 @@ void MakeRun::read_inputs(const MakeOptions& options,
                      "nothing to store: the files hold routes but no tracks; "
                      "--routes takes GPX routes as tracks");
     }
+    if (spanned_.removed > 0) {
+      throw CommandError(kTracksbinNothingToStore,
+                         "nothing to store: no point was recorded between "
+                         "--from and --to");
+    }
     throw CommandError(kTracksbinNothingToStore,
                    "nothing to store: the files hold no track points");
   }
+}
+
+// The passes that choose what of a file's tracks goes in, in this order:
+// points that cannot be real go before they can cut a track or stretch
+// its span of times.
+void MakeRun::choose(const MakeOptions& options, std::vector<Track>& tracks) {
+  if (options.clean) {
+    CleaningCounts counts = clean_tracks(tracks, options.cleaning);
+    cleaned_.spikes += counts.spikes;
+    cleaned_.repeated += counts.repeated;
+  }
+  if (options.has_span) {
+    TimeSpanCounts counts = keep_time_span(tracks, options.span, local_);
+    spanned_.removed += counts.removed;
+    spanned_.untimed_kept += counts.untimed_kept;
+    spanned_.cuts += counts.cuts;
+    spanned_.tracks_dropped += counts.tracks_dropped;
+  }
+  if (options.split.split_days || options.split.gap > 0) {
+    TimeSplitCounts counts = split_by_time(tracks, options.split, local_);
+    split_.day_splits += counts.day_splits;
+    split_.gap_splits += counts.gap_splits;
+  }
+}
+
+// One line for each pass that ran, with what it did.
+void MakeRun::report_choices(const MakeOptions& options) {
+  if (options.clean) {
+    out_.print("Cleaned: %s dropped as spikes (over %g km/h or far off the "
+               "track), %s as repeated fixes while standing still\n",
+               count_text(cleaned_.spikes, "point", "points").c_str(),
+               options.cleaning.max_speed,
+               count_text(cleaned_.repeated, "point", "points").c_str());
+  }
+  if (options.has_span) {
+    std::string line = "Time span: " +
+                       count_text(spanned_.removed, "point", "points") +
+                       " outside it left out, " +
+                       count_text(spanned_.untimed_kept, "point", "points") +
+                       " without a time kept";
+    if (spanned_.cuts > 0) {
+      line += "; ";
+      line += count_text(spanned_.cuts, "track", "tracks");
+      line += " cut where points were left out";
+    }
+    out_.print("%s\n", line.c_str());
+  }
+  if (options.split.split_days || options.split.gap > 0) {
+    std::string line = "Split by time:";
+    if (options.split.split_days) {
+      line += " ";
+      line += count_text(split_.day_splits, "track", "tracks");
+      line += " started at local midnight";
+    }
+    if (options.split.gap > 0) {
+      line += options.split.split_days ? ", " : " ";
+      line += count_text(split_.gap_splits, "track", "tracks");
+      line += " started after a gap";
+    }
+    out_.print("%s\n", line.c_str());
+  }
+}
+
+// Marks the tracks --leave-out names, by their number in the summary.
+std::vector<bool> MakeRun::left_out_tracks(const MakeOptions& options,
+                                           const TrackCollection& collection) {
+  std::vector<bool> left_out;
+  if (options.leave_out.empty()) return left_out;
+  const std::uint64_t tracks = collection.track_count();
+  left_out.assign(tracks, false);
+  for (const NumberRange& range : options.leave_out) {
+    if (range.last > tracks) {
+      throw CommandError(
+          kTracksbinUsage,
+          "--leave-out: there is no track " +
+              std::to_string(std::max(range.first, tracks + 1)) +
+              "; the tracks are numbered 1 to " + std::to_string(tracks));
+    }
+    for (std::uint64_t t = range.first; t <= range.last; ++t) {
+      left_out[t - 1] = true;
+    }
+  }
+  if (std::find(left_out.begin(), left_out.end(), false) == left_out.end()) {
+    throw CommandError(kTracksbinNothingToStore,
+                       "nothing to store: --leave-out leaves out every track");
+  }
+  return left_out;
+}
+
+// The name of the local clock at a time: the abbreviation of the machine's
+// zone then, or the offset (always on Windows, whose zone names are long
+// and in the system's code page).
+std::string MakeRun::zone_name(std::int64_t utc) {
+#ifndef _WIN32
+  if (local_.is_machine_zone()) {
+    std::int64_t seconds = floor_div(utc, 1000);
+    if (seconds >= std::numeric_limits<std::time_t>::min() &&
+        seconds <= std::numeric_limits<std::time_t>::max()) {
+      std::time_t time = static_cast<std::time_t>(seconds);
+      std::tm fields{};
+      char name[64] = "";
+      if (localtime_r(&time, &fields) != nullptr &&
+          std::strftime(name, sizeof name, "%Z", &fields) > 0) {
+        return name;
+      }
+    }
+  }
+#endif
+  std::int64_t minutes = local_.offset_at(utc) / 60000;
+  std::int64_t size = minutes < 0 ? -minutes : minutes;
+  char text[32];
+  std::snprintf(text, sizeof text, "UTC%c%02lld:%02lld",
+                minutes < 0 ? '-' : '+', static_cast<long long>(size / 60),
+                static_cast<long long>(size % 60));
+  return text;
+}
+
+// A local time as "2026-07-01 08:12".
+std::string local_text(LocalTime& local, std::int64_t utc) {
+  CivilTime c = local.civil(utc);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d %02d:%02d",
+                static_cast<long long>(c.year), c.month, c.day, c.hour,
+                c.minute);
+  return buffer;
+}
+
+// One line a track, numbered as --leave-out takes them: its points as
+// stored, its length as read and its span of local times.
+void MakeRun::list_tracks(const TrackCollection& collection,
+                          const std::vector<bool>& left_out,
+                          const std::vector<bool>& keep) {
+  TrackRuns runs = collection.runs();
+  std::vector<std::string> lines;
+  lines.reserve(runs.starts.size());
+  std::vector<std::string> zones;
+  for (std::size_t t = 0; t < runs.starts.size(); ++t) {
+    std::size_t begin = runs.starts[t];
+    std::size_t end =
+        t + 1 < runs.starts.size() ? runs.starts[t + 1] : runs.points.size();
+    TrackStats stats = track_stats(runs.points.subspan(begin, end - begin));
+    std::uint64_t stored = 0;
+    for (std::size_t i = begin; i < end; ++i) stored += keep[i] ? 1 : 0;
+    std::string line = "Track " + std::to_string(t + 1) + ": ";
+    const bool out = !left_out.empty() && left_out[t];
+    line += out ? "left out, " + count_text(stats.points, "point", "points")
+                : count_text(stored, "point", "points");
+    char length[64];
+    std::snprintf(length, sizeof length, ", %.1f km", stats.length / 1000.0);
+    line += length;
+    if (stats.has_times()) {
+      line += ", " + local_text(local_, stats.first_time) + " to " +
+              local_text(local_, stats.last_time);
+      for (std::int64_t time : {stats.first_time, stats.last_time}) {
+        std::string zone = zone_name(time);
+        if (std::find(zones.begin(), zones.end(), zone) == zones.end()) {
+          zones.push_back(zone);
+        }
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  if (!zones.empty()) {
+    std::string names;
+    for (const std::string& zone : zones) {
+      names += (names.empty() ? "" : ", ") + zone;
+    }
+    out_.print("Times in %s\n", names.c_str());
+  }
+  for (const std::string& line : lines) out_.print("%s\n", line.c_str());
 }
 
 // Says what became of the image that the new one replaced.
@@ -342,6 +667,8 @@ void MakeRun::report_old_output(const OldOutput& old,
 }
 
 void MakeRun::make(const MakeOptions& options) {
+  local_ = options.has_utc_offset ? LocalTime::fixed(options.utc_offset)
+                                  : LocalTime::machine_zone();
   // The inputs first, so that the first message names the real problem.
   OldOutput old;
   for (std::size_t i = 0; i < options.inputs.size(); ++i) {
@@ -357,25 +684,62 @@ void MakeRun::make(const MakeOptions& options) {
     read_inputs(options, collection, old);
   }
 
-  std::uint64_t needed = end_points_needed(collection.runs());
+  std::vector<bool> left_out = left_out_tracks(options, collection);
+  // The tracks that go in: all of them, or a copy of those not left out.
+  std::vector<GeoPoint> kept_points;
+  std::vector<std::uint32_t> kept_starts;
+  TrackRuns runs = collection.runs();
+  std::uint64_t kept_tracks = collection.track_count();
+  if (!left_out.empty()) {
+    TrackRuns all = collection.runs();
+    for (std::size_t t = 0; t < all.starts.size(); ++t) {
+      if (left_out[t]) continue;
+      std::size_t end =
+          t + 1 < all.starts.size() ? all.starts[t + 1] : all.points.size();
+      kept_starts.push_back(static_cast<std::uint32_t>(kept_points.size()));
+      kept_points.insert(kept_points.end(), all.points.begin() + all.starts[t],
+                         all.points.begin() + end);
+    }
+    runs = {kept_points, kept_starts};
+    kept_tracks = kept_starts.size();
+  }
+
+  std::uint64_t needed = end_points_needed(runs);
   if (needed > kMaxStoredPoints) {
     throw CommandError(kTracksbinTooManyTracks,
-                   count_text(collection.track_count(), "track", "tracks") + " need " +
+                   count_text(kept_tracks, "track", "tracks") + " need " +
                        std::to_string(needed) +
                        " points for their first and last points, more than "
                        "the " + std::to_string(kMaxStoredPoints) +
                        " an image holds");
   }
-  Thinning thinning = thin_tracks(collection.runs(), kMaxStoredPoints);
+  Thinning thinning = thin_tracks(runs, kMaxStoredPoints);
+  const std::uint64_t stored = runs.points.size() - thinning.removed;
+  if (!left_out.empty()) {
+    // The flags for every point of the collection, none for those left out.
+    std::vector<bool> keep(collection.point_count(), false);
+    TrackRuns all = collection.runs();
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t < all.starts.size(); ++t) {
+      std::size_t end =
+          t + 1 < all.starts.size() ? all.starts[t + 1] : all.points.size();
+      if (left_out[t]) continue;
+      for (std::size_t i = all.starts[t]; i < end; ++i) {
+        keep[i] = thinning.keep[kept++];
+      }
+    }
+    thinning.keep = std::move(keep);
+    std::vector<GeoPoint>().swap(kept_points);
+  }
   TrackImage image;
   collection.store(thinning.keep, image);
 
   write_whole_file(options.output,
                    std::string(image.bytes().begin(), image.bytes().end()));
 
-  std::uint64_t stored = collection.point_count() - thinning.removed;
+  report_choices(options);
   out_.print("Stored: %s in %s\n", count_text(stored, "point", "points").c_str(),
-             count_text(collection.track_count(), "track", "tracks").c_str());
+             count_text(kept_tracks, "track", "tracks").c_str());
   if (thinning.removed == 0) {
     out_.print("Removed by thinning: none\n");
   } else {
@@ -384,6 +748,7 @@ void MakeRun::make(const MakeOptions& options) {
     out_.print("Removed by thinning: %s, largest deviation %.1f m\n",
                count_text(thinning.removed, "point", "points").c_str(), deviation);
   }
+  list_tracks(collection, left_out, thinning.keep);
   report_old_output(old, thinning.keep);
   out_.print("Output: %s\n", full_path(options.output).c_str());
 }

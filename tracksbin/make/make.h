@@ -1,9 +1,13 @@
-// tracksbin make [-o OUT] [-d METRES] [--routes] [--force] [--] FILE...
+// tracksbin make [-o OUT] [-d METRES] [--routes] [--force] [--split-days]
+//   [--utc-offset OFFSET] [--gap MINUTES] [--from WHEN] [--to WHEN]
+//   [--clean] [--max-speed KMH] [--leave-out LIST] [--] FILE...
 //
-// Reads every FILE (.plt, .mps, GPX, KML, told apart by content) in order,
-// thins all their tracks together to what an image holds, and writes the
-// image to OUT (default Tracks.bin in the current folder).  A summary goes
-// to `out`, warnings to `err`.
+// Reads every FILE (.plt, .mps, GPX, KML, told apart by content) in order;
+// on each file's tracks cleans, keeps the span of time and splits by time
+// as asked; leaves out the tracks named; thins all the rest together to
+// what an image holds, and writes the image to OUT (default Tracks.bin in
+// the current folder).  A summary, one line a track included, goes to
+// `out`, warnings to `err`.
 //
 // Exit statuses: 0 written; 1 usage; 2 an input cannot be read or is of no
 // known format; 3 the output cannot be written; 4 refused to replace a file

@@ -190,6 +190,10 @@ TEST(Make, MergesFilesInOrderEachStartingATrack) {
                 dir / "c.kml: KML, 1 track, 1 point\n" +
                 "Stored: 6 points in 4 tracks\n"
                 "Removed by thinning: none\n"
+                "Track 1: 2 points, 0.1 km\n"
+                "Track 2: 1 point, 0.0 km\n"
+                "Track 3: 2 points, 0.1 km\n"
+                "Track 4: 1 point, 0.0 km\n"
                 "Output: " + fs::canonical(dir / "T.bin").string() + "\n",
             run.out);
 }
@@ -312,13 +316,50 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"-d", "-", "a.plt"},
                               "-d wants whole metres, not '-'"},
                     UsageCase{{"-d", "99999999999", "a.plt"},
-                              "-d 99999999999 is out of range"}));
+                              "-d 99999999999 is out of range"},
+                    UsageCase{{"a.plt", "--gap"}, "--gap wants a value"},
+                    UsageCase{{"--gap", "ten", "a.plt"},
+                              "--gap: 'ten' is no positive number of minutes "
+                              "up to 10000000"},
+                    UsageCase{{"--gap=0", "a.plt"},
+                              "--gap: '0' is no positive number of minutes "
+                              "up to 10000000"},
+                    UsageCase{{"--utc-offset", "+15:00", "a.plt"},
+                              "--utc-offset: '+15:00' is no UTC offset from -12:00 to "
+                              "+14:00 (+H, +HH, +HHMM or +HH:MM)"},
+                    UsageCase{{"--from", "2026-02-30", "a.plt"},
+                              "--from: '2026-02-30': no such date"},
+                    UsageCase{{"--from", "2026-07-03", "--to", "2026-07-02",
+                               "a.plt"},
+                              "--to ends before --from begins: no time lies "
+                              "between"},
+                    UsageCase{{"--max-speed", "100", "a.plt"},
+                              "--max-speed goes with --clean"},
+                    UsageCase{{"--clean", "--max-speed", "-5", "a.plt"},
+                              "--max-speed: '-5' is no positive speed in km/h up to "
+                              "1000000"},
+                    UsageCase{{"--leave-out", "0", "a.plt"},
+                              "--leave-out: '0' is no list of track numbers "
+                              "such as 2,5-7"},
+                    UsageCase{{"--leave-out", "2,,3", "a.plt"},
+                              "--leave-out: '2,,3' is no list of track "
+                              "numbers such as 2,5-7"},
+                    UsageCase{{"--leave-out", "7-5", "a.plt"},
+                              "--leave-out: 7-5 runs backwards"}));
 
 TEST(Make, HelpGoesToStandardOutput) {
   FakeReader files;
   MakeResult run = make(files, {"--help"});
   EXPECT_EQ(0, run.status);
-  EXPECT_NE(std::string::npos, run.out.find("--routes"));
+  for (const char* line :
+       {"\n  --routes    take GPX routes as tracks too\n",
+        "\n  --split-days\n              start a new track at local midnight\n",
+        "\n  --utc-offset +HH:MM\n", "\n  --gap MINUTES\n",
+        "\n  --from WHEN, --to WHEN\n", "\n  --clean     drop points",
+        "\n  --max-speed KMH\n", "\n  --leave-out LIST\n",
+        "\n  --          what follows are file names\n"}) {
+    EXPECT_NE(std::string::npos, run.out.find(line)) << line;
+  }
   EXPECT_EQ("", run.err);
 }
 
@@ -729,6 +770,300 @@ INSTANTIATE_TEST_SUITE_P(
                     SegmentCase{'k', "1000", 3}, SegmentCase{'k', "0", 2},
                     SegmentCase{'m', "1000", 3}, SegmentCase{'m', "0", 2},
                     SegmentCase{'g', "30000", 2}));
+
+// Choosing what goes in: days, gaps, spans of time, cleaning, tracks left
+// out.  The points step 0.001 degrees north (111 m), "minutes" after
+// 2026-07-01 00:00 UTC.
+constexpr std::int64_t kMinute = 60'000;
+constexpr std::int64_t kJuly1 = 1782864000000;  // 2026-07-01 00:00 UTC
+constexpr std::int64_t kNone = kNoTime;
+
+Track timed_track(const std::vector<std::int64_t>& minutes,
+                  double latitude = 50.0) {
+  Track result;
+  for (std::size_t i = 0; i < minutes.size(); ++i) {
+    result.points.push_back({latitude + 0.001 * static_cast<double>(i), 10.0,
+                             minutes[i] == kNone
+                                 ? kNoTime
+                                 : kJuly1 + minutes[i] * kMinute});
+  }
+  return result;
+}
+
+// Where the image's tracks start: one flag a stored point.
+std::vector<bool> starts_of(const std::string& image) {
+  std::vector<bool> starts;
+  for (const Slot& s : slots(image)) starts.push_back(s.starts);
+  return starts;
+}
+
+// The summary's lines from the first that begins with `first` on.
+std::string lines_from(const std::string& text, const std::string& first) {
+  std::size_t at = text.find("\n" + first);
+  return at == std::string::npos ? "" : text.substr(at + 1);
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::vector<bool> starts;  // of the stored points
+  std::string summary;       // from the first line of the choices on
+};
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeChoiceTest : public testing::TestWithParam<ChoiceCase> {};
+
+// One track from 20:30 UTC on July 1 to 00:30 UTC on July 2, with an hour
+// and a half between its second and third point.
+TEST_P(TimeChoiceTest, SplitsAndKeepsAsAsked) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.fit",
+            file("fit", {timed_track({20 * 60 + 30, 21 * 60, 22 * 60 + 30,
+                                      23 * 60 + 30, 24 * 60 + 30})}));
+  std::vector<std::string> args = GetParam().options;
+  args.insert(args.end(), {"-o", dir / "T.bin", dir / "a.fit"});
+  MakeResult run = make(files, args);
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(GetParam().starts, starts_of(Folder::read(dir / "T.bin")));
+  EXPECT_EQ(GetParam().summary + "Output: " +
+                fs::canonical(dir / "T.bin").string() + "\n",
+            lines_from(run.out, GetParam().summary.substr(0, 5)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TimeChoiceTest,
+    testing::Values(
+        ChoiceCase{"days_east",
+                   {"--split-days", "--utc-offset", "+03:00"},
+                   {true, true, false, false, false},
+                   "Split by time: 1 track started at local midnight\n"
+                   "Stored: 5 points in 2 tracks\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC+03:00\n"
+                   "Track 1: 1 point, 0.0 km, 2026-07-01 23:30 to "
+                   "2026-07-01 23:30\n"
+                   "Track 2: 4 points, 0.3 km, 2026-07-02 00:00 to "
+                   "2026-07-02 03:30\n"},
+        ChoiceCase{"days_utc",
+                   {"--split-days", "--utc-offset=Z"},
+                   {true, false, false, false, true},
+                   "Split by time: 1 track started at local midnight\n"
+                   "Stored: 5 points in 2 tracks\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC+00:00\n"
+                   "Track 1: 4 points, 0.3 km, 2026-07-01 20:30 to "
+                   "2026-07-01 23:30\n"
+                   "Track 2: 1 point, 0.0 km, 2026-07-02 00:30 to "
+                   "2026-07-02 00:30\n"},
+        ChoiceCase{"days_west_none",
+                   {"--split-days", "--utc-offset", "-05:00"},
+                   {true, false, false, false, false},
+                   "Split by time: 0 tracks started at local midnight\n"
+                   "Stored: 5 points in 1 track\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC-05:00\n"
+                   "Track 1: 5 points, 0.4 km, 2026-07-01 15:30 to "
+                   "2026-07-01 19:30\n"},
+        ChoiceCase{"gap",
+                   {"--gap", "60", "--utc-offset", "+0"},
+                   {true, false, true, false, false},
+                   "Split by time: 1 track started after a gap\n"
+                   "Stored: 5 points in 2 tracks\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC+00:00\n"
+                   "Track 1: 2 points, 0.1 km, 2026-07-01 20:30 to "
+                   "2026-07-01 21:00\n"
+                   "Track 2: 3 points, 0.2 km, 2026-07-01 22:30 to "
+                   "2026-07-02 00:30\n"},
+        ChoiceCase{"gap_of_exactly_the_step",
+                   {"--gap", "90", "--split-days", "--utc-offset", "+00:00"},
+                   {true, false, false, false, true},
+                   "Split by time: 1 track started at local midnight, 0 "
+                   "tracks started after a gap\n"
+                   "Stored: 5 points in 2 tracks\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC+00:00\n"
+                   "Track 1: 4 points, 0.3 km, 2026-07-01 20:30 to "
+                   "2026-07-01 23:30\n"
+                   "Track 2: 1 point, 0.0 km, 2026-07-02 00:30 to "
+                   "2026-07-02 00:30\n"},
+        ChoiceCase{"a_day_span",
+                   {"--from", "2026-07-02", "--to", "2026-07-02",
+                    "--utc-offset", "+03:00"},
+                   {true, false, false, false},
+                   "Time span: 1 point outside it left out, 0 points without "
+                   "a time kept\n"
+                   "Stored: 4 points in 1 track\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC+03:00\n"
+                   "Track 1: 4 points, 0.3 km, 2026-07-02 00:00 to "
+                   "2026-07-02 03:30\n"},
+        ChoiceCase{"a_span_of_hours",
+                   {"--from", "2026-07-01T21:00", "--to", "2026-07-01 22:30",
+                    "--utc-offset", "+00:00"},
+                   {true, false},
+                   "Time span: 3 points outside it left out, 0 points without "
+                   "a time kept\n"
+                   "Stored: 2 points in 1 track\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC+00:00\n"
+                   "Track 1: 2 points, 0.1 km, 2026-07-01 21:00 to "
+                   "2026-07-01 22:30\n"},
+        ChoiceCase{"from_only_then_days",
+                   {"--from", "2026-07-01T23:00:00", "--split-days",
+                    "--utc-offset", "+00:00"},
+                   {true, true},
+                   "Time span: 3 points outside it left out, 0 points without "
+                   "a time kept\n"
+                   "Split by time: 1 track started at local midnight\n"
+                   "Stored: 2 points in 2 tracks\n"
+                   "Removed by thinning: none\n"
+                   "Times in UTC+00:00\n"
+                   "Track 1: 1 point, 0.0 km, 2026-07-01 23:30 to "
+                   "2026-07-01 23:30\n"
+                   "Track 2: 1 point, 0.0 km, 2026-07-02 00:30 to "
+                   "2026-07-02 00:30\n"}));
+
+// A file without times next to one with them: its points stay, are
+// counted, and its track lists no times.
+TEST(MakeChoices, FilesWithAndWithoutTimesMix) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.plt", file("plt", {timed_track({kNone, kNone}, 40)}));
+  files.add(dir / "b.fit",
+            file("fit", {timed_track({23 * 60, kNone, 25 * 60, 48 * 60})}));
+  MakeResult run = make(files, {"--to", "2026-07-02", "--split-days",
+                                "--utc-offset", "+00:00", "-o", dir / "T.bin",
+                                dir / "a.plt", dir / "b.fit"});
+  ASSERT_EQ(0, run.status) << run.err;
+  // The untimed point stays with the earlier day.
+  EXPECT_EQ((std::vector<bool>{true, false, true, false, true}),
+            starts_of(Folder::read(dir / "T.bin")));
+  EXPECT_EQ("Time span: 1 point outside it left out, 3 points without a time "
+            "kept\n"
+            "Split by time: 1 track started at local midnight\n"
+            "Stored: 5 points in 3 tracks\n"
+            "Removed by thinning: none\n"
+            "Times in UTC+00:00\n"
+            "Track 1: 2 points, 0.1 km\n"
+            "Track 2: 2 points, 0.1 km, 2026-07-01 23:00 to 2026-07-01 23:00\n"
+            "Track 3: 1 point, 0.0 km, 2026-07-02 01:00 to 2026-07-02 01:00\n"
+            "Output: " + fs::canonical(dir / "T.bin").string() + "\n",
+            lines_from(run.out, "Time span"));
+}
+
+TEST(MakeChoices, NothingInTheSpanIsNothingToStore) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.fit", file("fit", {timed_track({0, 10})}));
+  MakeResult run = make(files, {"--from", "2027-01-01", "-o", dir / "T.bin",
+                                dir / "a.fit"});
+  EXPECT_EQ(5, run.status);
+  EXPECT_NE(std::string::npos,
+            run.err.find("nothing to store: no point was recorded between "
+                         "--from and --to\n"))
+      << run.err;
+  EXPECT_FALSE(fs::exists(dir / "T.bin"));
+}
+
+// A spike 2 km off and a cloud of fixes while standing still go; a
+// hairpin and an out-and-back stay whole.
+TEST(MakeChoices, CleaningDropsSpikesAndRepeatsOnly) {
+  Folder dir;
+  FakeReader files;
+  const double m = 1.0 / 111195.48679259;  // a metre north
+  Track walk;  // a point every 20 m, a second apart
+  auto at = [&](double north, double east) {
+    walk.points.push_back({50 + north * m, 10 + east * m * 1.5557,
+                           kJuly1 + static_cast<std::int64_t>(
+                                        walk.points.size()) * 1000});
+  };
+  for (int i = 0; i < 10; ++i) at(i * 20.0, 0);
+  at(90 * 20.0 + 2000, 0);  // the spike
+  for (int i = 10; i < 15; ++i) at(i * 20.0, 0);
+  for (int i = 0; i < 6; ++i) at(280 + (i % 2), 1);  // standing still
+  for (int i = 15; i < 30; ++i) at(i * 20.0, 0);
+  for (int i = 29; i >= 0; --i) at(i * 20.0, 20);  // a hairpin back
+  for (int i = 1; i <= 10; ++i) at(0, 20 + i * 20.0);  // out
+  for (int i = 9; i >= 1; --i) at(0, 20 + i * 20.0);  // and back
+  const std::size_t n = walk.points.size();
+  files.add(dir / "a.fit", file("fit", {walk}));
+  MakeResult run = make(files, {"--clean", "--utc-offset", "+00:00", "-o",
+                                dir / "T.bin", dir / "a.fit"});
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_NE(std::string::npos,
+            run.out.find("Cleaned: 1 point dropped as spikes (over 300 km/h "
+                         "or far off the track), 6 points as repeated fixes "
+                         "while standing still\n"))
+      << run.out;
+  EXPECT_NE(std::string::npos,
+            run.out.find("Stored: " + std::to_string(n - 7) +
+                         " points in 1 track\n"))
+      << run.out;
+  EXPECT_EQ(n - 7, slots(Folder::read(dir / "T.bin")).size());
+}
+
+// Tracks are left out by their numbers in the summary, which keep them.
+TEST(MakeChoices, LeavesOutTracksByNumber) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.plt",
+            file("plt", {timed_track({kNone, kNone}, 10),
+                         timed_track({kNone, kNone, kNone}, 20),
+                         timed_track({kNone}, 30), timed_track({kNone}, 40)}));
+  struct Case {
+    std::string list;
+    std::vector<Slot> stored;
+    std::string tracks;
+  };
+  const Case cases[] = {
+      {"2-3",
+       {{10, 10, true}, {10.001, 10, false}, {40, 10, true}},
+       "Track 1: 2 points, 0.1 km\n"
+       "Track 2: left out, 3 points, 0.2 km\n"
+       "Track 3: left out, 1 point, 0.0 km\n"
+       "Track 4: 1 point, 0.0 km\n"},
+      {"4,1",
+       {{20, 10, true}, {20.001, 10, false}, {20.002, 10, false},
+        {30, 10, true}},
+       "Track 1: left out, 2 points, 0.1 km\n"
+       "Track 2: 3 points, 0.2 km\n"
+       "Track 3: 1 point, 0.0 km\n"
+       "Track 4: left out, 1 point, 0.0 km\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    MakeResult run = make(files, {"--leave-out", c.list, "-o", dir / "T.bin",
+                                  dir / "a.plt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(c.stored, slots(Folder::read(dir / "T.bin")));
+    EXPECT_EQ(c.tracks, lines_from(run.out, "Track 1:")
+                            .substr(0, c.tracks.size()));
+  }
+  struct Refusal {
+    std::string list;
+    int status;
+    std::string message;
+  };
+  const Refusal refusals[] = {
+      {"3-5", 1,
+       "--leave-out: there is no track 5; the tracks are numbered 1 to 4\n"
+       "usage:"},
+      {"9", 1,
+       "--leave-out: there is no track 9; the tracks are numbered 1 to 4\n"
+       "usage:"},
+      {"1-4", 5, "nothing to store: --leave-out leaves out every track\n"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.list);
+    MakeResult run = make(files, {"--leave-out", r.list, "-o",
+                                  dir / "U.bin", dir / "a.plt"});
+    EXPECT_EQ(r.status, run.status);
+    EXPECT_EQ(0u, run.err.find("tracksbin make: " + r.message)) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "U.bin"));
+  }
+}
 
 }  // namespace
 }  // namespace tracks

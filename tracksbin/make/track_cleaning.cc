@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/earth.h"
+
 namespace tracks {
 namespace {
 
-// Metres per degree of latitude on the mean earth sphere.
-// moves to the shared earth model at merge
-constexpr double kMetresPerDegree = 6371008.8 * 3.14159265358979323846 / 180.0;
+// Metres per degree of latitude on the earth's sphere.
+constexpr double kMetresPerDegree = kKmPerDegree * 1000.0;
 
 // Squared distances in metres on a flat frame around a latitude.
 class FlatFrame {
@@ -17,7 +18,7 @@ class FlatFrame {
     if (std::fabs(latitude - latitude_) <= 0.05) return;
     latitude_ = latitude;
     east_scale_ =
-        kMetresPerDegree * std::cos(latitude * (3.14159265358979323846 / 180.0));
+        kMetresPerDegree * std::cos(radians(latitude));
   }
 
   double squared(const GeoPoint& a, const GeoPoint& b) const {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/earth.h"
+
 #include "tracksbin/make/choose_test_support.h"
 
 namespace tracks {
@@ -17,7 +19,7 @@ struct Metres {
 // Points at metres from 50N 10E, one second apart from the test's day
 // start when timed.
 Track track_of(const std::vector<Metres>& metres, bool timed) {
-  constexpr double kPerDegree = 6371008.8 * 3.14159265358979323846 / 180.0;
+  constexpr double kPerDegree = kKmPerDegree * 1000.0;
   const double east_per_degree =
       kPerDegree * std::cos(50.0 * 3.14159265358979323846 / 180.0);
   Track track;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/earth.h"
+
 namespace tracks {
 namespace {
 
-// moves to the shared earth model at merge
-constexpr double kEarthRadius = 6371008.8;  // metres, mean radius
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kEarthRadius = kEarthRadiusKm * 1000.0;  // metres
 
 // sin x; for the small angles of one step, a series exact to the last bit.
 double small_sin(double x) {
@@ -61,8 +61,8 @@ double haversine(const GeoPoint& a, double cos_a, const GeoPoint& b,
 }  // namespace
 
 double great_circle_distance(const GeoPoint& a, const GeoPoint& b) {
-  return haversine(a, std::cos(a.latitude * kRadiansPerDegree), b,
-                   std::cos(b.latitude * kRadiansPerDegree));
+  return distance_km(a.latitude, a.longitude, b.latitude, b.longitude) *
+         1000.0;
 }
 
 TrackStats track_stats(std::span<const GeoPoint> points) {

@@ -3,7 +3,7 @@
 // time where the source gave times; of a Track or of a run of points, such
 // as one track of TrackCollection::runs().
 //
-// The length is taken on a sphere of radius 6371008.8 m (haversine).
+// The length is taken on the sphere of core/earth.h (haversine).
 // first_time and last_time are the earliest and latest time of a point, not
 // those of the first and last point, so that a track whose clock jumps back
 // still shows the span it covers.  Cost: one pass, a few multiplications

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/earth.h"
+
 namespace tracks {
 namespace {
 
 constexpr double kMetresPerDegree =
-    6371008.8 * 3.14159265358979323846 / 180.0;
+    kKmPerDegree * 1000.0;
 
 TEST(GreatCircleDistance, AlongMeridiansParallelsAndFar) {
   struct Case {
