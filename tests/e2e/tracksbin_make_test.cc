@@ -124,7 +124,7 @@ TEST_F(TracksbinMakeTest, SplitsDaysOnTheClockAsked) {
   write_file("ride.tcx", tcx({"2026-07-01T20:30:00Z", "2026-07-01T20:45:00Z",
                               "2026-07-01T21:30:00Z", "2026-07-01T23:30:00Z",
                               "2026-07-02T00:30:00Z"}));
-  ProgramRun whole = run({"make", "-o", "whole.bin", "ride.tcx", "sample.plt"});
+  ProgramRun whole = run({"make", "-o", "whole.bin", "ride.tcx", "sample.mps"});
   ASSERT_EQ(0, whole.status) << whole.output;
   struct Case {
     std::vector<std::string> environment;
@@ -148,7 +148,7 @@ TEST_F(TracksbinMakeTest, SplitsDaysOnTheClockAsked) {
     SCOPED_TRACE(c.clock);
     std::vector<std::string> args = {"make", "--split-days"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    args.insert(args.end(), {"-o", "days.bin", "ride.tcx", "sample.plt"});
+    args.insert(args.end(), {"-o", "days.bin", "ride.tcx", "sample.mps"});
     ProgramRun days = c.environment.empty()
                           ? run(args)
                           : run_in_environment(c.environment, args);
