@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "logtext/log_test_support.h"
+#include "tests/track_file_text.h"
 #include "tests/memory_stream.h"
 
 namespace tracks {
@@ -18,17 +18,7 @@ std::string fix(const char* time, const char* validity = "A") {
          "0054500561\r\n";
 }
 
-TrackFile read(const std::string& bytes) {
-  TrackFile file;
-  read_igc(*memory_stream(bytes), ReadOptions(), file);
-  return file;
-}
-
-std::string warnings_text(const TrackFile& file) {
-  std::string text;
-  for (const std::string& w : file.warnings) text += (text.empty() ? "" : "|") + w;
-  return text;
-}
+TrackFile read(const std::string& bytes) { return read_with(read_igc, bytes); }
 
 std::string at(const char* time) {
   return std::string("48.117300 11.516667 ") + time;

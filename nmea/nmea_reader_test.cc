@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "logtext/log_test_support.h"
+#include "tests/track_file_text.h"
 #include "tests/memory_stream.h"
 
 namespace tracks {
@@ -32,17 +32,7 @@ std::string gga(const std::string& time, const std::string& quality = "1",
                   ",08,0.9,545.4,M,46.9,M,,");
 }
 
-TrackFile read(const std::string& bytes) {
-  TrackFile file;
-  read_nmea(*memory_stream(bytes), ReadOptions(), file);
-  return file;
-}
-
-std::string warnings_text(const TrackFile& file) {
-  std::string text;
-  for (const std::string& w : file.warnings) text += (text.empty() ? "" : "|") + w;
-  return text;
-}
+TrackFile read(const std::string& bytes) { return read_with(read_nmea, bytes); }
 
 // The position of every fixture sentence.
 std::string at(const char* time) {
