@@ -9,6 +9,7 @@
 
 #include "fit/fit_format.h"
 #include "tests/memory_stream.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
@@ -115,21 +116,6 @@ std::string refusal(const std::string& bytes) {
     return error.what();
   }
   return "";
-}
-
-// "lat lon;lat lon|lat lon", as in the other readers' tests.
-std::string tracks_text(const TrackFile& file) {
-  std::string text;
-  for (const Track& track : file.tracks) {
-    if (!text.empty()) text += "|";
-    for (std::size_t i = 0; i < track.points.size(); ++i) {
-      char point[64];
-      std::snprintf(point, sizeof point, "%s%g %g", i ? ";" : "",
-                    track.points[i].latitude, track.points[i].longitude);
-      text += point;
-    }
-  }
-  return text;
 }
 
 TEST(FitFormat, CrcOfTheCheckString) {

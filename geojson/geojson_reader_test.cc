@@ -10,11 +10,7 @@
 namespace tracks {
 namespace {
 
-TrackFile read(const std::string& bytes) {
-  TrackFile file;
-  read_geojson(*memory_stream(bytes), ReadOptions(), file);
-  return file;
-}
+TrackFile read(const std::string& bytes) { return read_with(read_geojson, bytes); }
 
 std::string line(const char* coordinates) {
   return std::string("{\"type\":\"LineString\",\"coordinates\":") +

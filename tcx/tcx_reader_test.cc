@@ -8,11 +8,7 @@
 namespace tracks {
 namespace {
 
-TrackFile read(const std::string& bytes) {
-  TrackFile file;
-  read_tcx(*memory_stream(bytes), ReadOptions(), file);
-  return file;
-}
+TrackFile read(const std::string& bytes) { return read_with(read_tcx, bytes); }
 
 std::string tcx(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
