@@ -251,6 +251,7 @@ class MakeRun {
   Console out_;
   Console err_;
   const InputFileReader& read_;
+  std::uint64_t passed_over_ = 0;  // files in folders of no known format
 };
 
 // The names dropped on the droplet, from its whole command line when that
@@ -287,9 +288,11 @@ void MakeRun::take_input_files(MakeOptions& options) {
   for (const std::string& name : files.twice) {
     err_.print("tracksbin make: %s: given twice; read once\n", name.c_str());
   }
-  if (files.passed_over > 0) {
-    out_.print("Passed over in folders: %s of no known format\n",
-               count_text(files.passed_over, "file", "files").c_str());
+  passed_over_ = files.passed_over;
+  if (options.inputs.empty()) {
+    throw CommandError(kTracksbinNothingToStore,
+                       "nothing to store: the folders hold no track file "
+                       "of a known format");
   }
 }
 
@@ -499,6 +502,10 @@ void MakeRun::make(const MakeOptions& options) {
   write_whole_file(options.output,
                    std::string(image.bytes().begin(), image.bytes().end()));
 
+  if (passed_over_ > 0) {
+    out_.print("Passed over in folders: %s of no known format\n",
+               count_text(passed_over_, "file", "files").c_str());
+  }
   std::uint64_t stored = collection.point_count() - thinning.removed;
   out_.print("Stored: %s in %s\n", count_text(stored, "point", "points").c_str(),
              count_text(collection.track_count(), "track", "tracks").c_str());

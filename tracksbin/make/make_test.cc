@@ -809,6 +809,19 @@ TEST(Make, TakesTheConvertersBreakDistance) {
   EXPECT_NE(std::string::npos, run.err.find("/dx/none.gpx: ")) << run.err;
 }
 
+TEST(Make, AFolderWithoutTrackFilesHoldsNothingToStore) {
+  Folder dir;
+  fs::create_directories(dir / "trips");
+  Folder::write(dir / "trips/notes.txt", "my notes");
+  FakeReader files;
+  MakeResult run = make(files, {"-o", dir / "T.bin", dir / "trips"});
+  EXPECT_EQ(5, run.status);
+  EXPECT_EQ("tracksbin make: nothing to store: the folders hold no track "
+            "file of a known format\n",
+            run.err);
+  EXPECT_FALSE(fs::exists(dir / "T.bin"));
+}
+
 // A file named twice, or through its folder and by name, is read once.
 TEST(Make, ReadsAFileGivenTwiceOnce) {
   Folder dir;
