@@ -15,15 +15,46 @@ constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // The most characters of a line that are looked at.
 constexpr std::size_t kLineKept = 1024;
 
-// The next non-empty line, at most kLineKept characters of it, the last one
-// with or without its line end; false at the end of the input.
-bool next_line(InputStream& input, std::string& line) {
-  line.clear();
-  return read_plt_line(input, kLineKept, false,
-                       [&](const unsigned char* bytes, std::size_t count) {
-                         line.append(reinterpret_cast<const char*>(bytes), count);
-                       });
-}
+// Reads the lines after the header and counts them: a line ends at \r\n,
+// \n, \r or \0.
+class PltLines {
+ public:
+  explicit PltLines(InputStream& input) : input_(input) {}
+
+  // The next non-empty line, at most kLineKept characters of it, the last
+  // one with or without its line end; false at the end of the input.
+  bool next(std::string& line) {
+    line.clear();
+    int c;
+    while ((c = input_.get()) >= 0 && is_plt_line_end(static_cast<unsigned char>(c))) {
+      line_end(c);
+    }
+    if (c < 0) return false;
+    line_number_ = breaks_ + 1;
+    do {
+      if (line.size() < kLineKept) line.push_back(static_cast<char>(c));
+    } while ((c = input_.get()) >= 0 &&
+             !is_plt_line_end(static_cast<unsigned char>(c)));
+    after_cr_ = false;
+    if (c >= 0) line_end(c);
+    return true;
+  }
+
+  // The number of the line that next() gave last.
+  std::uint64_t line_number() const { return line_number_; }
+
+ private:
+  void line_end(int c) {
+    if (c != '\n' || !after_cr_) ++breaks_;
+    after_cr_ = c == '\r';
+  }
+
+  InputStream& input_;
+  // The header's six lines are passed; its last may have ended at \r.
+  std::uint64_t breaks_ = 6;
+  bool after_cr_ = true;
+  std::uint64_t line_number_ = 0;
+};
 
 // The text of a field: from `begin` up to the next comma or the line's end.
 const char* field_end(const char* begin, const char* end) {
@@ -107,11 +138,21 @@ void read_plt(InputStream& input, const ReadOptions& /*options*/,
   Track track;
   bool new_track = true;
   std::string line;
-  while (next_line(input, line)) {
+  PltLines lines(input);
+  // Lines that are no point: how many, and the first one's number.
+  std::uint64_t passed_over = 0;
+  std::uint64_t first_passed_over = 0;
+  auto pass_over = [&] {
+    if (passed_over++ == 0) first_passed_over = lines.line_number();
+  };
+  while (lines.next(line)) {
     const char* p = line.data();
     const char* end = p + line.size();
     const char* latitude_end = field_end(p, end);
-    if (latitude_end == end) continue;  // no comma: no point
+    if (latitude_end == end) {  // no comma: no point
+      pass_over();
+      continue;
+    }
     const char* longitude_end = field_end(latitude_end + 1, end);
     if (longitude_end < end &&
         is_break_field(longitude_end + 1, field_end(longitude_end + 1, end))) {
@@ -121,6 +162,7 @@ void read_plt(InputStream& input, const ReadOptions& /*options*/,
     if (!field_number(p, latitude_end, point.latitude) ||
         !field_number(latitude_end + 1, longitude_end, point.longitude) ||
         !on_globe(point)) {
+      pass_over();
       continue;
     }
     if (longitude_end < end) {
@@ -134,6 +176,14 @@ void read_plt(InputStream& input, const ReadOptions& /*options*/,
     track.points.push_back(point);
   }
   if (!track.points.empty()) file.tracks.push_back(std::move(track));
+  if (passed_over > 0) {
+    file.warnings.push_back(
+        std::to_string(passed_over) +
+        (passed_over == 1 ? " line that is no point passed over, at line "
+                          : " lines that are no points passed over, the "
+                            "first at line ") +
+        std::to_string(first_passed_over));
+  }
 }
 
 }  // namespace tracks

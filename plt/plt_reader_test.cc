@@ -66,6 +66,27 @@ TEST(PltReader, SegmentsBreaksAndLines) {
   }
 }
 
+TEST(PltReader, CountsTheLinesThatAreNoPoints) {
+  struct Case {
+    std::string points;  // lines after the header, which ends at line 6
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"1,2\r\n3,4\r\n", {}},
+      {"1,2\r\nabc\r\n3,4\r\n",
+       {"1 line that is no point passed over, at line 8"}},
+      {"1,2\n\nx,y\n99,1\r\n\r\nz\n",
+       {"3 lines that are no points passed over, the first at line 9"}},
+      {"\r\r1,2\rbad\r", {"1 line that is no point passed over, at line 10"}},
+      {std::string("1,2\0bad", 7),
+       {"1 line that is no point passed over, at line 8"}},
+  };
+  for (const Case& c : cases) {
+    TrackFile file = read_bytes(kHeader + c.points);
+    EXPECT_EQ(c.warnings, file.warnings) << c.points;
+  }
+}
+
 TEST(PltReader, ShortHeaderGivesNoTracks) {
   TrackFile file = read_bytes("OziExplorer Track Point File\nWGS 84\n");
   EXPECT_TRUE(file.tracks.empty());

@@ -2,6 +2,7 @@
 // of one small file is the converter's to the byte, files merge in order,
 // an existing image is replaced, and refusals leave every file as it was.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -216,6 +217,93 @@ TEST_F(TracksbinMakeTest, ReadsNamesInAnyAlphabet) {
   ProgramRun made = run({"make", "-o", "треки.bin", "день 1.gpx"});
   EXPECT_EQ(0, made.status) << made.output;
   EXPECT_EQ(TrackImage::kSize, read_file("треки.bin").size());
+}
+
+// A folder stands for its track files in name order; others in it are
+// passed over, and its subfolders are not read.
+TEST_F(TracksbinMakeTest, ReadsTheTrackFilesOfAFolder) {
+  std::filesystem::create_directories(path("trips/inner"));
+  write_file("trips/b.plt", example("sample.plt"));
+  write_file("trips/a.gpx", example("sample.gpx"));
+  write_file("trips/notes.txt", "my notes");
+  write_file("trips/inner/c.mps", example("sample.mps"));
+  ProgramRun expected = run({"make", "-o", "expected.bin", "sample.gpx",
+                             "sample.plt"});
+  ASSERT_EQ(0, expected.status) << expected.output;
+  ProgramRun made = run({"make", "-o", "made.bin", "trips"});
+  ASSERT_EQ(0, made.status) << made.output;
+  EXPECT_EQ(read_file("expected.bin"), read_file("made.bin"));
+  EXPECT_NE(std::string::npos, made.output.find("a.gpx: GPX")) << made.output;
+  EXPECT_NE(std::string::npos,
+            made.output.find("Passed over in folders: 1 file of no known "
+                             "format"))
+      << made.output;
+  // Through the folder and by name: read once.
+  ProgramRun twice = run({"make", "-o", "twice.bin", "trips", "trips/a.gpx"});
+  ASSERT_EQ(0, twice.status) << twice.output;
+  EXPECT_EQ(read_file("expected.bin"), read_file("twice.bin"));
+}
+
+// On Windows tracksbin expands * and ?, which cmd.exe leaves to it;
+// elsewhere the shell has done it and a * is part of a name.
+TEST_F(TracksbinMakeTest, ExpandsPatternsOnWindows) {
+  ProgramRun expected = run({"make", "-o", "expected.bin", "sample.gpx",
+                             "sample.plt"});
+  ASSERT_EQ(0, expected.status) << expected.output;
+  ProgramRun made = run({"make", "-o", "made.bin", "*.gpx", "sampl?.plt"});
+  ProgramRun none = run({"make", "-o", "none.bin", "*.kml"});
+  EXPECT_EQ(2, none.status);
+  EXPECT_FALSE(exists("none.bin"));
+  if (through_launcher()) {
+    ASSERT_EQ(0, made.status) << made.output;
+    EXPECT_EQ(read_file("expected.bin"), read_file("made.bin"));
+  } else {
+    EXPECT_EQ(2, made.status);
+  }
+}
+
+TEST_F(TracksbinMakeTest, TakesTheConvertersBreakDistance) {
+  ProgramRun expected = run({"make", "-o", "expected.bin", "-d", "50",
+                             "sample.gpx"});
+  ASSERT_EQ(0, expected.status) << expected.output;
+  for (const char* distance : {"/d50", "/D50", "-d50", "-D50"}) {
+    ProgramRun made = run({"make", distance, "-o", "made.bin", "sample.gpx"});
+    ASSERT_EQ(0, made.status) << distance << made.output;
+    EXPECT_EQ(read_file("expected.bin"), read_file("made.bin")) << distance;
+  }
+}
+
+TEST_F(TracksbinMakeTest, SkipsUnreadableFilesOnlyWhenAsked) {
+  write_file("notes.txt", "my notes");
+  ProgramRun strict = run({"make", "-o", "out.bin", "sample.gpx", "notes.txt"});
+  EXPECT_EQ(2, strict.status);
+  EXPECT_FALSE(exists("out.bin"));
+  ProgramRun skipped = run({"make", "--skip-unreadable", "-o", "out.bin",
+                            "sample.gpx", "notes.txt", "none.gpx"});
+  ASSERT_EQ(0, skipped.status) << skipped.output;
+  EXPECT_NE(std::string::npos, skipped.output.find("Left out: notes.txt: "))
+      << skipped.output;
+  EXPECT_NE(std::string::npos, skipped.output.find("Left out: none.gpx: "))
+      << skipped.output;
+  ProgramRun expected = run({"make", "-o", "expected.bin", "sample.gpx"});
+  EXPECT_EQ(read_file("expected.bin"), read_file("out.bin"));
+}
+
+// The droplet hands over cmd.exe's command line, where a name without
+// quotes may hold "&"; the image goes beside the first name.
+TEST_F(TracksbinMakeTest, TakesTheNamesDroppedOnTheDroplet) {
+  std::filesystem::create_directories(path("my trips"));
+  write_file("R&D^1.gpx", example("sample.gpx"));
+  write_file("my trips/day.plt", example("sample.plt"));
+  ProgramRun expected = run({"make", "-o", "expected.bin", "sample.gpx",
+                             "sample.plt"});
+  ASSERT_EQ(0, expected.status) << expected.output;
+  ProgramRun made = run_in_environment(
+      {"TRACKSBIN_DROPPED=C:\\Windows\\system32\\cmd.exe /c "
+       "\"\"C:\\Tools\\tracksbin-make.cmd\" R&D^1.gpx \"my trips\"\""},
+      {"make", "--skip-unreadable", "--dropped-on", "tracksbin-make.cmd"});
+  ASSERT_EQ(0, made.status) << made.output;
+  EXPECT_EQ(read_file("expected.bin"), read_file("Tracks.bin"));
 }
 
 }  // namespace

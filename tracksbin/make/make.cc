@@ -6,17 +6,22 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/console.h"
+#include "core/input_stream.h"
 #include "core/point_selection.h"
 #include "core/track_image.h"
 #include "formats/format_table.h"
 #include "tracksbin/exit_status.h"
 #include "tracksbin/files.h"
+#include "tracksbin/make/dropped_names.h"
+#include "tracksbin/make/input_names.h"
 #include "tracksbin/make/local_time.h"
 #include "tracksbin/make/option_values.h"
 #include "tracksbin/make/simplify.h"
@@ -69,9 +74,25 @@ constexpr const char* kHelpOptions =
     "  --leave-out LIST\n"
     "              leave out the tracks with these numbers of the summary,\n"
     "              as in 2,5-7\n"
-    "  --          what follows are file names\n";
+    "  --skip-unreadable\n"
+    "              leave out each file that cannot be read, saying why,\n"
+    "              and store the rest (without it nothing is written)\n"
+    "  --          what follows are file names\n"
+    "\n"
+    "/dMETRES and -dMETRES are -d METRES, as the converters take it.  A\n"
+    "folder stands for the track files directly in it, in name order; its\n"
+    "files of no known format are passed over.  On Windows, * and ? in a\n"
+    "FILE match names as a shell would.  A file given twice is read once.\n"
+    "A file of GPX routes and no track gives its routes as tracks.\n";
 
 constexpr std::int32_t kDefaultBreakDistance = 1000;
+
+// cmd.exe leaves * and ? to the program; other shells expand them.
+#ifdef _WIN32
+constexpr bool kExpandWildcards = true;
+#else
+constexpr bool kExpandWildcards = false;
+#endif
 
 // Fills lines of at most kHelpWidth characters, word by word; the blanks
 // between two words stay as they are within a line and go at a break.
@@ -113,6 +134,9 @@ struct MakeOptions {
   std::int32_t break_distance = kDefaultBreakDistance;
   bool routes = false;
   bool force = false;
+  bool skip_unreadable = false;
+  bool output_given = false;
+  std::string dropped_on;  // the droplet's file name, from --dropped-on
   bool help = false;
   // What goes into the image.
   bool has_utc_offset = false;
@@ -228,6 +252,12 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
   bool names_only = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // "/d500", "-d500" and "-D500", as the converters take them.
+    std::optional<std::string> metres;
+    if (!names_only && (metres = converter_break_distance(arg))) {
+      options.break_distance = parse_metres(*metres);
+      continue;
+    }
     if (names_only || arg.size() < 2 || arg[0] != '-') {
       options.inputs.push_back(arg);
       continue;
@@ -281,8 +311,16 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
       options.routes = true;
     } else if (arg == "--force") {
       options.force = true;
+    } else if (arg == "--skip-unreadable") {
+      options.skip_unreadable = true;
+    } else if (arg == "--dropped-on") {
+      if (i + 1 == args.size()) {
+        throw CommandError(kTracksbinUsage, arg + " wants a value");
+      }
+      options.dropped_on = args[++i];
     } else if (arg.compare(0, 2, "-o") == 0) {
       options.output = value();
+      options.output_given = true;
       if (options.output.empty()) {
         throw CommandError(kTracksbinUsage, "-o wants a file name");
       }
@@ -293,7 +331,7 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
     }
   }
   if (options.help) return options;
-  if (options.inputs.empty()) {
+  if (options.inputs.empty() && options.dropped_on.empty()) {
     throw CommandError(kTracksbinUsage, "no input files");
   }
   if (options.has_max_speed && !options.clean) {
@@ -317,6 +355,8 @@ class MakeRun {
       out_.print("%s\n\n%s%s", kMakeUsage, help_lead().c_str(), kHelpOptions);
       return kTracksbinSuccess;
     }
+    if (!options.dropped_on.empty()) take_dropped_names(options);
+    take_input_files(options);
     make(options);
     return kTracksbinSuccess;
   }
@@ -331,10 +371,16 @@ class MakeRun {
     std::uint64_t point_count = 0;
   };
 
+  void take_dropped_names(MakeOptions& options);
+  void take_input_files(MakeOptions& options);
   void make(const MakeOptions& options);
   OldOutput check_output(const MakeOptions& options);
   void read_inputs(const MakeOptions& options, TrackCollection& collection,
                    OldOutput& old);
+  bool take_routes(const std::string& name, const ReadOptions& options,
+                   TrackFile& file);
+  void unreadable(const MakeOptions& options, const std::string& name,
+                  const std::string& why, bool reading, std::size_t& left_out);
   void report_old_output(const OldOutput& old, const std::vector<bool>& keep);
   void choose(const MakeOptions& options, std::vector<Track>& tracks);
   void report_choices(const MakeOptions& options);
@@ -354,7 +400,50 @@ class MakeRun {
   Console out_;
   Console err_;
   const InputFileReader& read_;
+  std::uint64_t passed_over_ = 0;  // files in folders of no known format
 };
+
+// The names dropped on the droplet, from its whole command line when that
+// names it; the image goes beside the first, unless -o says where.
+void MakeRun::take_dropped_names(MakeOptions& options) {
+  std::optional<std::string> line = environment_text("TRACKSBIN_DROPPED");
+  std::optional<std::vector<std::string>> names;
+  if (line) names = dropped_names(*line, options.dropped_on);
+  if (names) options.inputs = *names;
+  if (options.inputs.empty()) {
+    throw CommandError(kTracksbinUsage, "no input files");
+  }
+  if (!options.output_given) {
+    const std::string& first = options.inputs.front();
+    std::size_t folder_end = first.find_last_of("\\/");
+    options.output = (folder_end == std::string::npos
+                          ? std::string()
+                          : first.substr(0, folder_end + 1)) +
+                     "Tracks.bin";
+  }
+}
+
+// Puts the files that folders and, on Windows, patterns stand for in
+// place of the names; a file reached twice is read once.
+void MakeRun::take_input_files(MakeOptions& options) {
+  auto known_format = [](const std::string& path) {
+    std::unique_ptr<InputStream> input = InputStream::open(path);
+    return input != nullptr && detect_format(*input) != nullptr;
+  };
+  InputFiles files = input_files(options.inputs, kExpandWildcards,
+                                 known_format);
+  options.inputs.clear();
+  for (const InputFile& file : files.files) options.inputs.push_back(file.name);
+  for (const std::string& name : files.twice) {
+    err_.print("tracksbin make: %s: given twice; read once\n", name.c_str());
+  }
+  passed_over_ = files.passed_over;
+  if (options.inputs.empty()) {
+    throw CommandError(kTracksbinNothingToStore,
+                       "nothing to store: the folders hold no track file "
+                       "of a known format");
+  }
+}
 
 // Checks the output before anything is written.  An existing image may be
 // replaced, and may be an input too: it is read whole before the new image
@@ -425,13 +514,19 @@ void MakeRun::read_inputs(const MakeOptions& options,
   ReadOptions read_options;
   read_options.include_routes = options.routes;
   int routes_left_out = 0;
+  std::size_t left_out = 0;
   for (std::size_t i = 0; i < options.inputs.size(); ++i) {
     const std::string& name = options.inputs[i];
     TrackFile file;
     TrackCollection::Added added;
     std::string times;
+    bool reading = true;  // what fails while reading may be left out
+    bool routes_as_tracks = false;
     try {
       file = read_(name, read_options);
+      routes_as_tracks =
+          !options.routes && take_routes(name, read_options, file);
+      reading = false;
       times = time_span_text(file.tracks);
       choose(options, file.tracks);
       if (static_cast<int>(i) == old.input) {
@@ -440,12 +535,15 @@ void MakeRun::read_inputs(const MakeOptions& options,
       added = collection.add(file.tracks);
       if (static_cast<int>(i) == old.input) old.point_count = added.points;
     } catch (const TrackFileError& error) {
-      throw CommandError(kTracksbinBadInput, name + ": " + error.what());
+      unreadable(options, name, error.what(), reading, left_out);
+      continue;
     } catch (const std::bad_alloc&) {
-      throw CommandError(kTracksbinBadInput,
-                     name + ": too large to hold in memory");
+      unreadable(options, name, "too large to hold in memory", reading,
+                 left_out);
+      continue;
     } catch (const std::length_error& error) {
-      throw CommandError(kTracksbinBadInput, name + ": " + error.what());
+      unreadable(options, name, error.what(), reading, left_out);
+      continue;
     }
     for (const std::string& warning : file.warnings) {
       err_.print("tracksbin make: %s: %s\n", name.c_str(), warning.c_str());
@@ -453,6 +551,7 @@ void MakeRun::read_inputs(const MakeOptions& options,
     std::string line = name + ": " + file.format->name + ", " +
                        count_text(added.tracks, "track", "tracks") + ", " +
                        count_text(added.points, "point", "points") + times;
+    if (routes_as_tracks) line += "; routes taken as tracks";
     if (file.routes_left_out > 0) {
       line += "; " + count_text(file.routes_left_out, "route", "routes") + " left out";
       if (!options.routes) {
@@ -463,6 +562,10 @@ void MakeRun::read_inputs(const MakeOptions& options,
     out_.print("%s\n", line.c_str());
   }
   if (collection.point_count() == 0) {
+    if (left_out == options.inputs.size()) {
+      throw CommandError(kTracksbinNothingToStore,
+                         "nothing to store: no file could be read");
+    }
     if (routes_left_out > 0) {
       throw CommandError(kTracksbinNothingToStore,
                      "nothing to store: the files hold routes but no tracks; "
@@ -648,6 +751,32 @@ void MakeRun::list_tracks(const TrackCollection& collection,
   for (const std::string& line : lines) out_.print("%s\n", line.c_str());
 }
 
+// A file that holds routes but no track gives its routes as tracks: it is
+// read again with them.  Says whether it did.
+bool MakeRun::take_routes(const std::string& name, const ReadOptions& options,
+                          TrackFile& file) {
+  if (!file.tracks.empty() || file.routes_left_out == 0) return false;
+  ReadOptions with_routes = options;
+  with_routes.include_routes = true;
+  TrackFile routes = read_(name, with_routes);
+  if (routes.tracks.empty()) return false;
+  file = std::move(routes);
+  return true;
+}
+
+// A file that cannot be read ends the run, unless --skip-unreadable leaves
+// it out; a failure past reading always ends it.
+void MakeRun::unreadable(const MakeOptions& options, const std::string& name,
+                         const std::string& why, bool reading,
+                         std::size_t& left_out) {
+  if (!reading || !options.skip_unreadable) {
+    throw CommandError(kTracksbinBadInput,
+                       name + ": " + why + "; nothing was written");
+  }
+  out_.print("Left out: %s: %s\n", name.c_str(), why.c_str());
+  ++left_out;
+}
+
 // Says what became of the image that the new one replaced.
 void MakeRun::report_old_output(const OldOutput& old,
                                 const std::vector<bool>& keep) {
@@ -738,6 +867,10 @@ void MakeRun::make(const MakeOptions& options) {
                    std::string(image.bytes().begin(), image.bytes().end()));
 
   report_choices(options);
+  if (passed_over_ > 0) {
+    out_.print("Passed over in folders: %s of no known format\n",
+               count_text(passed_over_, "file", "files").c_str());
+  }
   out_.print("Stored: %s in %s\n", count_text(stored, "point", "points").c_str(),
              count_text(kept_tracks, "track", "tracks").c_str());
   if (thinning.removed == 0) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -412,15 +413,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"unknown_format", "", {"-o", "@OUT", "@a.plt", "@notes.txt"},
                     2, "@notes.txt: not a track file (formats read: .plt, .mps, "
-                       "GPX, KML)"},
+                       "GPX, KML); nothing was written"},
         RefusalCase{"missing_input", "", {"-o", "@OUT", "@a.plt", "@none.gpx"},
                     2, "@none.gpx: not a track file (formats read: .plt, .mps, "
-                       "GPX, KML)"},
+                       "GPX, KML); nothing was written"},
         // The input's problem comes first, not the output's.
         RefusalCase{"bad_input_and_output", "my notes",
                     {"-o", "@OUT", "@a.plt", "@notes.txt"}, 2,
                     "@notes.txt: not a track file (formats read: .plt, .mps, "
-                    "GPX, KML)"},
+                    "GPX, KML); nothing was written"},
         RefusalCase{"existing_other_file", "my notes", {"-o", "@OUT", "@a.plt"},
                     4, "@OUT: exists and is not a Tracks.bin image; it is not "
                        "replaced (--force replaces it)"},
@@ -518,10 +519,15 @@ TEST(Make, NothingToStoreSaysWhy) {
   files.add(dir / "r.gpx",
             file("gpx", {track({{1, 2}, {1, 2 + q}}, true)}));
   files.add(dir / "e.gpx", file("gpx", {}));
-  MakeResult routes = make(files, {"-o", dir / "T.bin", dir / "r.gpx", dir / "e.gpx"});
+  // Routes that are not read: those of .mps files.
+  TrackFile mps_routes = file("mps", {});
+  mps_routes.routes_left_out = 1;
+  files.add(dir / "r.mps", mps_routes);
+  MakeResult routes =
+      make(files, {"-o", dir / "T.bin", dir / "r.mps", dir / "e.gpx"});
   EXPECT_EQ(5, routes.status);
-  EXPECT_EQ(dir / "r.gpx: GPX, 0 tracks, 0 points; 1 route left out "
-                  "(--routes takes GPX routes)\n" +
+  EXPECT_EQ(dir / "r.mps: MapSource .mps, 0 tracks, 0 points; 1 route left "
+                  "out (--routes takes GPX routes)\n" +
                 dir / "e.gpx: GPX, 0 tracks, 0 points\n",
             routes.out);
   EXPECT_EQ("tracksbin make: nothing to store: the files hold routes but no "
@@ -1063,6 +1069,154 @@ TEST(MakeChoices, LeavesOutTracksByNumber) {
     EXPECT_EQ(0u, run.err.find("tracksbin make: " + r.message)) << run.err;
     EXPECT_FALSE(fs::exists(dir / "U.bin"));
   }
+}
+
+}  // namespace
+}  // namespace tracks
+
+namespace tracks {
+namespace {
+
+// A file of routes and no track gives its routes as tracks; a file that
+// holds both gives its routes only with --routes.
+TEST(Make, TakesRoutesWhereAFileHoldsNoTrack) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> inputs;
+    std::vector<Slot> slots;
+    std::vector<std::string> lines;  // in the summary
+  };
+  const Case cases[] = {
+      {{}, {"r.gpx"}, {{1, 2, true}, {1, 2 + q, false}},
+       {"r.gpx: GPX, 1 track, 2 points; routes taken as tracks\n"}},
+      {{}, {"both.gpx"}, {{3, 4, true}},
+       {"both.gpx: GPX, 1 track, 1 point; 1 route left out (--routes takes "
+        "GPX routes)\n"}},
+      {{"--routes"}, {"both.gpx", "r.gpx"},
+       {{3, 4, true}, {1, 2, true}, {1, 2 + q, false}, {1, 2, true},
+        {1, 2 + q, false}},
+       {"both.gpx: GPX, 2 tracks, 3 points\n",
+        "r.gpx: GPX, 1 track, 2 points\n"}},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    FakeReader files;
+    files.add(dir / "r.gpx",
+              file("gpx", {track({{1, 2}, {1, 2 + q}}, true)}));
+    files.add(dir / "both.gpx", file("gpx", {track({{3, 4}}),
+                                             track({{1, 2}, {1, 2 + q}}, true)}));
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-o", dir / "T.bin"});
+    for (const std::string& name : c.inputs) args.push_back(dir / name);
+    MakeResult run = make(files, args);
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(c.slots, slots(Folder::read(dir / "T.bin")));
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(std::string::npos, run.out.find(dir / line)) << run.out;
+    }
+  }
+}
+
+// Without --skip-unreadable a file that cannot be read stops the run; with
+// it, the file is left out and the rest is stored.
+TEST(Make, SkipsUnreadableFilesOnlyWhenAsked) {
+  struct Case {
+    std::vector<std::string> args;  // "@" = the folder
+    int status;
+    std::vector<Slot> slots;     // the image written, if any
+    std::string out_line;        // a line of the summary
+    std::string err;             // "@" = the folder
+  };
+  const std::string unknown =
+      "not a track file (formats read: .plt, .mps, GPX, KML)";
+  const Case cases[] = {
+      {{"@a.plt", "@notes.txt"}, 2, {}, "",
+       "tracksbin make: @notes.txt: " + unknown + "; nothing was written\n"},
+      {{"--skip-unreadable", "@a.plt", "@notes.txt", "@none.gpx"}, 0,
+       {{1, 2, true}},
+       "Left out: @notes.txt: " + unknown + "\nLeft out: @none.gpx: " +
+           unknown + "\n",
+       ""},
+      {{"--skip-unreadable", "@notes.txt"}, 5, {}, "Left out: @notes.txt",
+       "tracksbin make: nothing to store: no file could be read\n"},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    FakeReader files;
+    files.add(dir / "a.plt", file("plt", {track({{1, 2}})}));
+    Folder::write(dir / "notes.txt", "not a track");
+    std::vector<std::string> args = {"-o", dir / "T.bin"};
+    for (const std::string& a : c.args) args.push_back(in_folder(dir, a));
+    MakeResult run = make(files, args);
+    EXPECT_EQ(c.status, run.status);
+    EXPECT_EQ(in_folder(dir, c.err), run.err);
+    EXPECT_NE(std::string::npos, run.out.find(in_folder(dir, c.out_line)))
+        << run.out;
+    EXPECT_EQ(!c.slots.empty(), fs::exists(dir / "T.bin"));
+    if (!c.slots.empty()) {
+      EXPECT_EQ(c.slots, slots(Folder::read(dir / "T.bin")));
+    }
+  }
+}
+
+// The converters' spelling of the break distance, and a path that begins
+// like it.
+TEST(Make, TakesTheConvertersBreakDistance) {
+  struct Case {
+    std::string distance;
+    int status;
+    std::size_t tracks;
+  };
+  const Case cases[] = {{"/d500", 0, 2}, {"/D500", 0, 2}, {"-d500", 0, 2},
+                        {"-D500", 0, 2}, {"/d0", 0, 1},   {"/d2000", 0, 1},
+                        {"/dx", 1, 0}};
+  for (const Case& c : cases) {
+    Folder dir;
+    FakeReader files;
+    // Two points about 1000 m apart.
+    files.add(dir / "a.plt", file("plt", {track({{1, 2}, {1, 2 + 10 * q}})}));
+    MakeResult run = make(files, {c.distance, "-o", dir / "T.bin", dir / "a.plt"});
+    EXPECT_EQ(c.status, run.status) << c.distance << run.err;
+    if (c.status != 0) continue;
+    std::vector<Slot> stored = slots(Folder::read(dir / "T.bin"));
+    EXPECT_EQ(c.tracks, static_cast<std::size_t>(std::count_if(
+                            stored.begin(), stored.end(),
+                            [](const Slot& s) { return s.starts; })))
+        << c.distance;
+  }
+  // A name with a further "/" stays a file name.
+  Folder dir;
+  FakeReader files;
+  MakeResult run = make(files, {"-o", dir / "T.bin", "/dx/none.gpx"});
+  EXPECT_EQ(2, run.status);
+  EXPECT_NE(std::string::npos, run.err.find("/dx/none.gpx: ")) << run.err;
+}
+
+TEST(Make, AFolderWithoutTrackFilesHoldsNothingToStore) {
+  Folder dir;
+  fs::create_directories(dir / "trips");
+  Folder::write(dir / "trips/notes.txt", "my notes");
+  FakeReader files;
+  MakeResult run = make(files, {"-o", dir / "T.bin", dir / "trips"});
+  EXPECT_EQ(5, run.status);
+  EXPECT_EQ("tracksbin make: nothing to store: the folders hold no track "
+            "file of a known format\n",
+            run.err);
+  EXPECT_FALSE(fs::exists(dir / "T.bin"));
+}
+
+// A file named twice, or through its folder and by name, is read once.
+TEST(Make, ReadsAFileGivenTwiceOnce) {
+  Folder dir;
+  FakeReader files;
+  files.add(dir / "a.plt", file("plt", {track({{1, 2}})}));
+  MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.plt",
+                                dir / "./a.plt"});
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ((std::vector<Slot>{{1, 2, true}}),
+            slots(Folder::read(dir / "T.bin")));
+  EXPECT_EQ("tracksbin make: " + dir / "./a.plt" + ": given twice; read once\n",
+            run.err);
 }
 
 }  // namespace
