@@ -23,13 +23,16 @@ foreach(program IN LISTS TRACKS_PROGRAMS)
 endforeach()
 
 # Where the programs carry expat, zlib and minizip inside them
-# (TRACKS_STATIC_DEPS), their licences go with them.
+# (TRACKS_STATIC_DEPS), their licences go with them, and RapidJSON's, whose
+# headers every build compiles in.
 if(TRACKS_STATIC_DEPS AND NOT WIN32 AND NOT EMSCRIPTEN)
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/navitel-tracks)
   install(FILES ${TRACKS_EXPAT_LICENSE} DESTINATION ${doc_dir}
           RENAME expat-COPYING)
   install(FILES ${TRACKS_ZLIB_LICENSE} DESTINATION ${doc_dir}
           RENAME zlib-LICENSE)
+  install(FILES ${TRACKS_RAPIDJSON_LICENSE} DESTINATION ${doc_dir}
+          RENAME rapidjson-COPYRIGHT)
 endif()
 
 # The Debian package of a native Linux build (scripts/release makes it with
