@@ -5,13 +5,21 @@
 # scripts/install-deps unpacks as Debian's source package into
 # build-deps/src/expat-VERSION/, whose expat/ folder holds the library; the
 # release carries its licence, expat/COPYING (TRACKS_EXPAT_LICENSE).
+# TRACKS_STATIC_DEPS does the same for a native build (scripts/release's
+# Linux build), so that its programs need no libexpat.so.1.
+option(TRACKS_STATIC_DEPS
+       "Link expat, zlib and minizip statically, built from build-deps/src" OFF)
 set(TRACKS_EXPAT_SOURCE_DIR "" CACHE PATH
-    "expat source release to build statically (default for MinGW and emscripten: build-deps/src/expat-*/expat)")
-if(NOT TRACKS_EXPAT_SOURCE_DIR AND (MINGW OR EMSCRIPTEN))
+    "expat source release to build statically (default for MinGW, emscripten and TRACKS_STATIC_DEPS: build-deps/src/expat-*/expat)")
+if(NOT TRACKS_EXPAT_SOURCE_DIR AND (MINGW OR EMSCRIPTEN OR TRACKS_STATIC_DEPS))
   file(GLOB expat_releases LIST_DIRECTORIES true
        ${PROJECT_SOURCE_DIR}/build-deps/src/expat-*/expat)
   list(SORT expat_releases COMPARE NATURAL)
   list(POP_BACK expat_releases TRACKS_EXPAT_SOURCE_DIR)
+  if(NOT TRACKS_EXPAT_SOURCE_DIR)
+    message(FATAL_ERROR "no expat source release in build-deps/src"
+            " (scripts/install-deps puts one there)")
+  endif()
 endif()
 
 if(TRACKS_EXPAT_SOURCE_DIR)

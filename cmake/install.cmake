@@ -21,3 +21,42 @@ foreach(program IN LISTS TRACKS_PROGRAMS)
     endif()
   endif()
 endforeach()
+
+# Where the programs carry expat, zlib and minizip inside them
+# (TRACKS_STATIC_DEPS), their licences go with them, and RapidJSON's, whose
+# headers every build compiles in.
+if(TRACKS_STATIC_DEPS AND NOT WIN32 AND NOT EMSCRIPTEN)
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/navitel-tracks)
+  install(FILES ${TRACKS_EXPAT_LICENSE} DESTINATION ${doc_dir}
+          RENAME expat-COPYING)
+  install(FILES ${TRACKS_ZLIB_LICENSE} DESTINATION ${doc_dir}
+          RENAME zlib-LICENSE)
+  install(FILES ${TRACKS_RAPIDJSON_LICENSE} DESTINATION ${doc_dir}
+          RENAME rapidjson-COPYRIGHT)
+endif()
+
+# The Debian package of a native Linux build (scripts/release makes it with
+# `cpack -G DEB`): the programs and their manual pages under /usr, its
+# dependencies found by dpkg-shlibdeps (Debian's dpkg-dev) from what the
+# programs link dynamically.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT EMSCRIPTEN)
+  set(CPACK_PACKAGE_NAME navitel-tracks)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_CONTACT
+      "navitel-tracks maintainers <maintainers@users.noreply.c-seed-de16f889.example>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+      "converters of GPS tracks to the Tracks.bin file of the Navitel navigator")
+  set(CPACK_PACKAGE_DESCRIPTION
+      "Tarrow, Keswin and Ralder turn an OziExplorer .plt, MapSource .mps or \
+GPX track into the Tracks.bin file of the Navitel navigator. tracksbin \
+reads such a file back (summary, GPX, GeoJSON, SVG) and makes one of many \
+track files of several formats.")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+  include(CPack)
+endif()

@@ -6,10 +6,11 @@
 # scripts/install-deps unpacks into build-deps/src/zlib-VERSION/ with
 # minizip in contrib/minizip; the release carries zlib's licence, LICENSE
 # (TRACKS_ZLIB_LICENSE).  Fuzz builds use the source release too when it is
-# there, so that the fuzzer sees into minizip and inflate.
+# there, so that the fuzzer sees into minizip and inflate; TRACKS_STATIC_DEPS
+# (cmake/expat.cmake) makes a native build link them statically as well.
 set(TRACKS_ZLIB_SOURCE_DIR "" CACHE PATH
-    "zlib source release to build statically (default for MinGW, emscripten and fuzzing: build-deps/src/zlib-*)")
-if(NOT TRACKS_ZLIB_SOURCE_DIR AND (MINGW OR EMSCRIPTEN OR TRACKS_FUZZ))
+    "zlib source release to build statically (default for MinGW, emscripten, TRACKS_STATIC_DEPS and fuzzing: build-deps/src/zlib-*)")
+if(NOT TRACKS_ZLIB_SOURCE_DIR AND (MINGW OR EMSCRIPTEN OR TRACKS_STATIC_DEPS OR TRACKS_FUZZ))
   file(GLOB zlib_releases LIST_DIRECTORIES true
        ${PROJECT_SOURCE_DIR}/build-deps/src/zlib-*/contrib/minizip)
   list(SORT zlib_releases COMPARE NATURAL)
