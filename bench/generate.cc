@@ -4,12 +4,13 @@
 //
 //   bench_generate OUTPUT_DIR POINTS [SEED]
 //
-// writes OUTPUT_DIR/track-POINTS-SEED.{plt,gpx,mps,fit,tcx}.  The trip is a random
-// walk on integers only (positions in 1e-7 degree, heights in decimetres,
-// times in seconds), so the same seed gives the same bytes on every machine.
-// Every few tens of thousands of points the receiver "loses" the signal and
-// the trip resumes a few kilometres away: that starts a new GPX trkseg and a
-// new .mps track record and a timer stop and start in the FIT file, and makes the converters break the track there.
+// writes OUTPUT_DIR/track-POINTS-SEED.{plt,gpx,mps,fit,tcx}.  The trip is a
+// random walk on integers only (positions in 1e-7 degree, heights in
+// decimetres, times in seconds), so the same seed gives the same bytes on every
+// machine. Every few tens of thousands of points the receiver "loses" the
+// signal and the trip resumes a few kilometres away: that starts a new GPX
+// trkseg and a new .mps track record and a timer stop and start in the FIT
+// file, and makes the converters break the track there.
 //
 // Each file is written under a temporary name and renamed when complete, so
 // an interrupted run never leaves a short file behind.
@@ -44,11 +45,11 @@ struct Random {
 };
 
 struct Point {
-  std::int64_t lat;     // 1e-7 degree
-  std::int64_t lon;     // 1e-7 degree
-  std::int64_t ele;     // decimetres
-  std::int64_t time;    // seconds since 2024-01-01 00:00:00 UTC
-  bool segment_start;   // the first point after a signal loss
+  std::int64_t lat;    // 1e-7 degree
+  std::int64_t lon;    // 1e-7 degree
+  std::int64_t ele;    // decimetres
+  std::int64_t time;   // seconds since 2024-01-01 00:00:00 UTC
+  bool segment_start;  // the first point after a signal loss
 };
 
 // The trip, one point at a time.
@@ -103,9 +104,8 @@ int fixed(char* out, std::int64_t value, int scale, int digits) {
   std::int64_t divisor = 1;
   for (int i = digits; i < scale; ++i) divisor *= 10;
   bool negative = value < 0;
-  std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(value)
-               : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
+                                     : static_cast<std::uint64_t>(value);
   magnitude = (magnitude + static_cast<std::uint64_t>(divisor) / 2) /
               static_cast<std::uint64_t>(divisor);
   std::uint64_t unit = 1;
@@ -125,8 +125,9 @@ struct Calendar {
 };
 
 Calendar calendar(std::int64_t t) {
-  static const int kDays[2][12] = {{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-                                   {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+  static const int kDays[2][12] = {
+      {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+      {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
   Calendar c{};
   std::int64_t days = t / 86400;
   std::int64_t rest = t % 86400;
@@ -211,11 +212,12 @@ void write_plt(const std::string& dir, const std::string& name, long points,
                std::uint64_t seed) {
   Output out(dir, name);
   char line[256];
-  out.text("OziExplorer Track Point File Version 2.1\r\n"
-           "WGS 84\r\n"
-           "Altitude is in Feet\r\n"
-           "Reserved 3\r\n"
-           "0,2,255,Benchmark trip,0,0,2,8421376\r\n");
+  out.text(
+      "OziExplorer Track Point File Version 2.1\r\n"
+      "WGS 84\r\n"
+      "Altitude is in Feet\r\n"
+      "Reserved 3\r\n"
+      "0,2,255,Benchmark trip,0,0,2,8421376\r\n");
   std::sprintf(line, "%ld\r\n", points);
   out.text(line);
   Trip trip(seed);
@@ -229,11 +231,11 @@ void write_plt(const std::string& dir, const std::string& name, long points,
     // Fractional days with 7 decimals.
     fixed(days, (kOziEpochDays * 86400 + p.time) * 10000000 / 86400, 7, 7);
     Calendar c = calendar(p.time);
-    int n = std::snprintf(line, sizeof line,
-                          "%11s,%11s,%d,%6s,%s,%02d-%s-%02d, %02d:%02d:%02d\r\n",
-                          lat, lon, p.segment_start ? 1 : 0, feet, days, c.day,
-                          kMonthNames[c.month - 1], c.year % 100, c.hour,
-                          c.minute, c.second);
+    int n = std::snprintf(
+        line, sizeof line,
+        "%11s,%11s,%d,%6s,%s,%02d-%s-%02d, %02d:%02d:%02d\r\n", lat, lon,
+        p.segment_start ? 1 : 0, feet, days, c.day, kMonthNames[c.month - 1],
+        c.year % 100, c.hour, c.minute, c.second);
     out.write(line, static_cast<std::size_t>(n));
   }
   out.finish();
@@ -242,17 +244,18 @@ void write_plt(const std::string& dir, const std::string& name, long points,
 void write_gpx(const std::string& dir, const std::string& name, long points,
                std::uint64_t seed) {
   Output out(dir, name);
-  out.text("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
-           "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" "
-           "creator=\"bench_generate\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
-           "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n"
-           "<metadata><name>Benchmark trip</name>"
-           "<time>2024-06-06T06:00:00Z</time></metadata>\n"
-           "<wpt lat=\"55.7539000\" lon=\"37.6208000\"><ele>145.0</ele>"
-           "<name>Start</name><sym>Flag, Blue</sym></wpt>\n"
-           "<trk>\n<name>Benchmark trip</name>\n<trkseg>\n");
+  out.text(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+      "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" "
+      "creator=\"bench_generate\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+      "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n"
+      "<metadata><name>Benchmark trip</name>"
+      "<time>2024-06-06T06:00:00Z</time></metadata>\n"
+      "<wpt lat=\"55.7539000\" lon=\"37.6208000\"><ele>145.0</ele>"
+      "<name>Start</name><sym>Flag, Blue</sym></wpt>\n"
+      "<trk>\n<name>Benchmark trip</name>\n<trkseg>\n");
   Trip trip(seed);
   char line[256];
   for (long i = 0; i < points; ++i) {
@@ -279,12 +282,13 @@ void write_gpx(const std::string& dir, const std::string& name, long points,
 void write_tcx(const std::string& dir, const std::string& name, long points,
                std::uint64_t seed) {
   Output out(dir, name);
-  out.text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/"
-           "TrainingCenterDatabase/v2\" xmlns:ns3=\"http://www.garmin.com/"
-           "xmlschemas/ActivityExtension/v2\">\n"
-           "<Activities>\n<Activity Sport=\"Biking\">\n"
-           "<Id>2024-06-06T06:00:00Z</Id>\n<Lap>\n<Track>\n");
+  out.text(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/"
+      "TrainingCenterDatabase/v2\" xmlns:ns3=\"http://www.garmin.com/"
+      "xmlschemas/ActivityExtension/v2\">\n"
+      "<Activities>\n<Activity Sport=\"Biking\">\n"
+      "<Id>2024-06-06T06:00:00Z</Id>\n<Lap>\n<Track>\n");
   Trip trip(seed);
   char line[512];
   for (long i = 0; i < points; ++i) {
@@ -315,8 +319,9 @@ void write_tcx(const std::string& dir, const std::string& name, long points,
         time, lat, lon, ele);
     out.write(line, static_cast<std::size_t>(n));
   }
-  out.text("</Track>\n</Lap>\n</Activity>\n</Activities>\n"
-           "</TrainingCenterDatabase>\n");
+  out.text(
+      "</Track>\n</Lap>\n</Activity>\n</Activities>\n"
+      "</TrainingCenterDatabase>\n");
   out.finish();
 }
 
@@ -355,8 +360,10 @@ void write_mps(const std::string& dir, const std::string& name, long points,
   Output out(dir, name);
   out.write("MsRcd\0", 6);
   mps_record(out, 'D', std::string("i\0\0", 3));
-  mps_record(out, 'A', std::string("\x2a\x02SQA\0MapSource\0Oct 12 2010\0"
-                                   "15:32:10\0", 38));
+  mps_record(out, 'A',
+             std::string("\x2a\x02SQA\0MapSource\0Oct 12 2010\0"
+                         "15:32:10\0",
+                         38));
   Trip trip(seed);
   int record = 0;
   long in_record = 0;
@@ -453,8 +460,8 @@ void write_fit(const std::string& dir, const std::string& name, long points,
   FitData data;
   data.define(0, kFileId, {{0, 1, 0x00}, {1, 2, 0x84}, {4, 4, 0x86}});
   data.u8(0);
-  data.u8(4);       // type: activity
-  data.u16(1);      // manufacturer
+  data.u8(4);   // type: activity
+  data.u16(1);  // manufacturer
   data.u32(fit_time(157 * 86400 + 6 * 3600));
   data.define(1, kRecord,
               {{253, 4, 0x86}, {0, 4, 0x85}, {1, 4, 0x85}, {2, 2, 0x84}});
@@ -518,8 +525,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_generate: POINTS must be positive\n");
     return 1;
   }
-  std::string base = "track-" + std::to_string(points) + "-" +
-                     std::to_string(seed);
+  std::string base =
+      "track-" + std::to_string(points) + "-" + std::to_string(seed);
   write_plt(dir, base + ".plt", points, seed);
   write_gpx(dir, base + ".gpx", points, seed);
   write_mps(dir, base + ".mps", points, seed);

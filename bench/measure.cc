@@ -15,10 +15,10 @@
 // runs).  A converter reads its input twice, so reading the file twice is
 // the floor it is compared with.  A PROGRAM that does not exist is reported
 // as "not built".
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +46,8 @@ double now() {
 // Runs a program with its standard output (and error) sent to /dev/null.
 Outcome run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   double start = now();
   pid_t pid = fork();
@@ -109,8 +110,7 @@ int main(int argc, char** argv) {
               static_cast<double>(idle.max_rss_kib) / 1024.0);
 
   std::printf("%-9s %-7s %9s %9s %9s %9s %7s %9s\n", "input", "program",
-              "size MiB", "median s", "MiB/s", "2xcat s", "ratio",
-              "peak RSS");
+              "size MiB", "median s", "MiB/s", "2xcat s", "ratio", "peak RSS");
   for (int i = 3; i + 2 < argc; i += 3) {
     std::string name = argv[i];
     std::string program = argv[i + 1];
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
     double t = median(times);
     double c = median(cat_times);
     std::printf("%-9s %-7s %9.1f %9.3f %9.1f %9.3f %7.2f %5.2f MiB\n",
-                name.c_str(), program_name, size_mib, t, size_mib / t, c,
-                t / c, static_cast<double>(peak) / 1024.0);
+                name.c_str(), program_name, size_mib, t, size_mib / t, c, t / c,
+                static_cast<double>(peak) / 1024.0);
     std::fflush(stdout);
   }
   return failed ? 1 : 0;

@@ -181,8 +181,9 @@ struct Sse2Search : PlainSearch {
 
 using BuildSearch = Sse2Search;
 #else
-using BuildSearch = std::conditional_t<
-    std::endian::native == std::endian::little, WordSearch, PlainSearch>;
+using BuildSearch =
+    std::conditional_t<std::endian::native == std::endian::little, WordSearch,
+                       PlainSearch>;
 #endif
 
 // The first byte in [p, stop) that equals one of kBytes, or nullptr.
@@ -194,9 +195,9 @@ const unsigned char* find_first_of(const unsigned char* p,
 
 template <unsigned char... kBytes>
 const char* find_first_of(const char* p, const char* stop) {
-  return reinterpret_cast<const char*>(find_first_of<kBytes...>(
-      reinterpret_cast<const unsigned char*>(p),
-      reinterpret_cast<const unsigned char*>(stop)));
+  return reinterpret_cast<const char*>(
+      find_first_of<kBytes...>(reinterpret_cast<const unsigned char*>(p),
+                               reinterpret_cast<const unsigned char*>(stop)));
 }
 
 // Where each of kBytes stands among the 64 bytes from p: in masks[i], bit j

@@ -150,11 +150,11 @@ TEST_P(ByteSearchTest, FindsTheBytesOfTheTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryVersion, ByteSearchTest, testing::ValuesIn(kVersions),
-    [](const testing::TestParamInfo<Version>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryVersion, ByteSearchTest,
+                         testing::ValuesIn(kVersions),
+                         [](const testing::TestParamInfo<Version>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tracks

@@ -45,16 +45,17 @@ TEST(ConsoleTest, EveryMessageConvertsForTheConsole) {
   std::string text;
   print_every_message(
       [&text](const char* f, auto... args) { text += format(f, args...); });
-  EXPECT_EQ(u"Tarrow 1.20\n"
-            u"Usage:\n"
-            u"Input  file: Поход на Волгу.plt \n"
-            u"Output file: D:\\Навигатор\\Tracks.bin \n"
-            u"Track breaking distance: -1000 \n"
-            u"Number of input points: 9997 \n"
-            u"Track 2 start at 55.750000 , -37.000000 \n"
-            u"Input file read error (-1)!\nnum=3\n"
-            u"Track read error!\n",
-            utf8_to_utf16(text));
+  EXPECT_EQ(
+      u"Tarrow 1.20\n"
+      u"Usage:\n"
+      u"Input  file: Поход на Волгу.plt \n"
+      u"Output file: D:\\Навигатор\\Tracks.bin \n"
+      u"Track breaking distance: -1000 \n"
+      u"Number of input points: 9997 \n"
+      u"Track 2 start at 55.750000 , -37.000000 \n"
+      u"Input file read error (-1)!\nnum=3\n"
+      u"Track read error!\n",
+      utf8_to_utf16(text));
 }
 
 // A stream that is no console (always so on Linux) gets exactly the bytes
@@ -116,11 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{"last_before_surrogates", "\xED\x9F\xBF", u"\uD7FF"},
         // Outside the BMP: a surrogate pair.
         Utf16Case{"clef", "\xF0\x9D\x84\x9E.plt", u"\U0001D11E.plt"},
-        Utf16Case{"smallest_and_largest_pair", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-                  u"\U00010000\U0010FFFF"},
+        Utf16Case{"smallest_and_largest_pair",
+                  "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", u"\U00010000\U0010FFFF"},
         // Ill-formed input: one U+FFFD for each maximal ill-formed part,
         // and the text around it survives.
-        Utf16Case{"stray_continuation", "a\x80" "b", u"a\uFFFDb"},
+        Utf16Case{"stray_continuation",
+                  "a\x80"
+                  "b",
+                  u"a\uFFFDb"},
         Utf16Case{"cp1251_name", "\xF2\xF0\xE5\xEA.gpx",
                   u"\uFFFD\uFFFD\uFFFD\uFFFD.gpx"},
         Utf16Case{"invalid_leads", "\xC0\xC1\xF5\xFF",
@@ -130,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         Utf16Case{"past_10FFFF", "\xF4\x90\x80\x80",
                   u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf16Case{"cut_short_before_ascii", "\xE2\x82" "A\xF0\x9F\x98",
+        Utf16Case{"cut_short_before_ascii",
+                  "\xE2\x82"
+                  "A\xF0\x9F\x98",
                   u"\uFFFDA\uFFFD"},
         Utf16Case{"cut_short_before_lead", "\xD0\xD0\x9F", u"\uFFFDП"}));
 

@@ -21,9 +21,8 @@ bool is_space(char c) {
   return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
-constexpr std::uint64_t kTenPowers[] = {1,       10,       100,      1000,
-                                        10000,   100000,   1000000,  10000000,
-                                        100000000};
+constexpr std::uint64_t kTenPowers[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Passes over a run of decimal digits from p; the text ends at limit or at a
 // NUL.  With kValue the digits are appended to `digits`, which wraps around
@@ -108,9 +107,7 @@ struct Scan {
 // s.digits.
 template <bool kValue>
 Scan scan(const char* text, const char* limit) {
-  auto at = [limit](const char* p) -> char {
-    return p < limit ? *p : '\0';
-  };
+  auto at = [limit](const char* p) -> char { return p < limit ? *p : '\0'; };
   Scan s{};
   const char* p = text;
   while (is_space(at(p))) ++p;
@@ -188,8 +185,8 @@ double value_of(const Scan& s) {
 #endif
   if (s.digits_exact && s.digits == 0) return s.negative ? -0.0 : 0.0;
 #if defined(__cpp_lib_to_chars)
-  auto result = std::from_chars(s.mantissa, s.end, value,
-                                std::chars_format::general);
+  auto result =
+      std::from_chars(s.mantissa, s.end, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     // Either far too large or far too small; the order of magnitude tells.
     long magnitude = s.significant_int_digits > 0

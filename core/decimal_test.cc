@@ -24,9 +24,7 @@ struct DecimalCase {
 };
 
 // Keeps test names short and readable.
-void PrintTo(const DecimalCase& c, std::ostream* os) {
-  *os << c.text;
-}
+void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.text; }
 
 class DecimalTest : public testing::TestWithParam<DecimalCase> {};
 
@@ -45,32 +43,32 @@ TEST_P(DecimalTest, ReadsTheLeadingNumber) { expect_reads(GetParam()); }
 const double kInf = std::numeric_limits<double>::infinity();
 
 const DecimalCase kGrammarCases[] = {
-        DecimalCase{"55.75", 55.75, 5}, DecimalCase{"-37.5,12", -37.5, 5},
-        DecimalCase{"  \t+12x", 12.0, 6}, DecimalCase{"5.5e1", 55.0, 5},
-        DecimalCase{"3.7E1", 37.0, 5}, DecimalCase{"2e-1", 0.2, 4},
-        DecimalCase{"1e", 1.0, 1}, DecimalCase{"1e+", 1.0, 1},
-        DecimalCase{"1E-x", 1.0, 1}, DecimalCase{"1.2.3", 1.2, 3},
-        DecimalCase{".5", 0.5, 2}, DecimalCase{"5.", 5.0, 2},
-        DecimalCase{"55,7", 55.0, 2}, DecimalCase{"-0", -0.0, 2},
-        DecimalCase{"007.5", 7.5, 5},
-        // No number: the value is 0 and nothing is consumed.
-        DecimalCase{"", 0.0, 0}, DecimalCase{"-", 0.0, 0},
-        DecimalCase{"-.", 0.0, 0}, DecimalCase{".", 0.0, 0},
-        DecimalCase{"abc", 0.0, 0}, DecimalCase{"e5", 0.0, 0},
-        DecimalCase{"+-1", 0.0, 0},
-        // Whatever the C library accepts beyond the grammar is no number.
-        DecimalCase{"inf", 0.0, 0}, DecimalCase{"-infinity", 0.0, 0},
-        DecimalCase{"nan", 0.0, 0}, DecimalCase{"0x1A", 0.0, 1},
-        // Out of the range of a double.
-        DecimalCase{"1e400", kInf, 5}, DecimalCase{"-1e400", -kInf, 6},
-        DecimalCase{"1e-400", 0.0, 6}, DecimalCase{"-1e-400", -0.0, 7},
-        DecimalCase{"0.0000000001e-320", 0.0, 17},
-        DecimalCase{"1e99999999999999999999", kInf, 22},
-        DecimalCase{"0e99999999999999999999", 0.0, 22},
-        DecimalCase{"4.9406564584124654e-324", 4.9406564584124654e-324,
-                    23}};
+    DecimalCase{"55.75", 55.75, 5}, DecimalCase{"-37.5,12", -37.5, 5},
+    DecimalCase{"  \t+12x", 12.0, 6}, DecimalCase{"5.5e1", 55.0, 5},
+    DecimalCase{"3.7E1", 37.0, 5}, DecimalCase{"2e-1", 0.2, 4},
+    DecimalCase{"1e", 1.0, 1}, DecimalCase{"1e+", 1.0, 1},
+    DecimalCase{"1E-x", 1.0, 1}, DecimalCase{"1.2.3", 1.2, 3},
+    DecimalCase{".5", 0.5, 2}, DecimalCase{"5.", 5.0, 2},
+    DecimalCase{"55,7", 55.0, 2}, DecimalCase{"-0", -0.0, 2},
+    DecimalCase{"007.5", 7.5, 5},
+    // No number: the value is 0 and nothing is consumed.
+    DecimalCase{"", 0.0, 0}, DecimalCase{"-", 0.0, 0},
+    DecimalCase{"-.", 0.0, 0}, DecimalCase{".", 0.0, 0},
+    DecimalCase{"abc", 0.0, 0}, DecimalCase{"e5", 0.0, 0},
+    DecimalCase{"+-1", 0.0, 0},
+    // Whatever the C library accepts beyond the grammar is no number.
+    DecimalCase{"inf", 0.0, 0}, DecimalCase{"-infinity", 0.0, 0},
+    DecimalCase{"nan", 0.0, 0}, DecimalCase{"0x1A", 0.0, 1},
+    // Out of the range of a double.
+    DecimalCase{"1e400", kInf, 5}, DecimalCase{"-1e400", -kInf, 6},
+    DecimalCase{"1e-400", 0.0, 6}, DecimalCase{"-1e-400", -0.0, 7},
+    DecimalCase{"0.0000000001e-320", 0.0, 17},
+    DecimalCase{"1e99999999999999999999", kInf, 22},
+    DecimalCase{"0e99999999999999999999", 0.0, 22},
+    DecimalCase{"4.9406564584124654e-324", 4.9406564584124654e-324, 23}};
 
-INSTANTIATE_TEST_SUITE_P(Grammar, DecimalTest, testing::ValuesIn(kGrammarCases));
+INSTANTIATE_TEST_SUITE_P(Grammar, DecimalTest,
+                         testing::ValuesIn(kGrammarCases));
 
 // The same cases with the process switched to a locale whose decimal
 // separator is a comma, as a program that called setlocale would be.
@@ -191,8 +189,7 @@ TEST(DecimalTest, TheBytesBesideTheDigitsEndTheDigits) {
         std::string text = number + next + "750000,37.62";
         const char* limit = text.data() + text.size();
         double expected = 0.0;
-        std::from_chars(number.data(), number.data() + number.size(),
-                        expected);
+        std::from_chars(number.data(), number.data() + number.size(), expected);
         const char* end = nullptr;
         double value = decimal_value(text.data(), limit, &end);
         EXPECT_EQ(expected, value) << text;
@@ -243,13 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
         WithinCase{"370.00000000000001", 370, true},
         WithinCase{"370.0000000000001", 370, false},
         WithinCase{"371", 370, false}, WithinCase{"999", 370, false},
-        WithinCase{"-369.999999", 370, true},
-        WithinCase{"1e2", 100, true}, WithinCase{"0.1e3", 100, true},
-        WithinCase{"1.000001e2", 100, false}, WithinCase{"99e0", 100, true},
-        WithinCase{"37e1", 370, true}, WithinCase{"1e400", 370, false},
-        WithinCase{"-1e400", 370, false}, WithinCase{"1e-400", 100, true},
-        WithinCase{"", 100, true}, WithinCase{"abc", 100, true},
-        WithinCase{"-", 100, true}, WithinCase{".5", 100, true},
+        WithinCase{"-369.999999", 370, true}, WithinCase{"1e2", 100, true},
+        WithinCase{"0.1e3", 100, true}, WithinCase{"1.000001e2", 100, false},
+        WithinCase{"99e0", 100, true}, WithinCase{"37e1", 370, true},
+        WithinCase{"1e400", 370, false}, WithinCase{"-1e400", 370, false},
+        WithinCase{"1e-400", 100, true}, WithinCase{"", 100, true},
+        WithinCase{"abc", 100, true}, WithinCase{"-", 100, true},
+        WithinCase{".5", 100, true},
         WithinCase{"00000000000000000000000000099", 100, true}));
 
 TEST(DecimalWithinTest, ALimitCutsTheDigits) {

@@ -74,8 +74,8 @@ TEST(BreakDistanceTest, ExactlyTheDistanceIsNoBreak) {
   for (double dlat : {0.009, 0.0123, 1.0, 0.5}) {
     double ns = std::fabs(dlat - 0.0) * kMetresPerDegreeLatitude;
     EXPECT_FALSE(exceeds_break_distance(0.0, 5.0, dlat, 5.0, ns)) << dlat;
-    EXPECT_TRUE(exceeds_break_distance(0.0, 5.0, dlat, 5.0,
-                                       std::nextafter(ns, 0.0)))
+    EXPECT_TRUE(
+        exceeds_break_distance(0.0, 5.0, dlat, 5.0, std::nextafter(ns, 0.0)))
         << dlat;
   }
 }
@@ -117,8 +117,7 @@ TEST(BreakDistanceTest, ShortcutAgreesNearTheDistance) {
     breaks += expected ? 1 : 0;
     ASSERT_EQ(expected,
               exceeds_break_distance(lat1, lon1, lat2, lon2, distance))
-        << lat1 << " " << lon1 << " " << lat2 << " " << lon2 << " "
-        << distance;
+        << lat1 << " " << lon1 << " " << lat2 << " " << lon2 << " " << distance;
   }
   // Both answers came up often.
   EXPECT_GT(breaks, 20000);

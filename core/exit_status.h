@@ -6,14 +6,14 @@
 namespace tracks {
 
 enum ExitStatus : int {
-  kExitWritten = 0,          // the output file was written
-  kExitUsage = 1,            // bad command line; the usage text was shown
-  kExitOpenOrFormat = 2,     // input open or read, header, or output open
-  kExitWriteFailure = 3,     // the output file could not be written
-  kExitNoStartPosition = 11, // where the points begin cannot be had
-  kExitTooFewPoints = 12,    // fewer than 2 points
-  kExitConvertingPass = 13,  // seek back failed, or a point missing the
-                             // second time
+  kExitWritten = 0,           // the output file was written
+  kExitUsage = 1,             // bad command line; the usage text was shown
+  kExitOpenOrFormat = 2,      // input open or read, header, or output open
+  kExitWriteFailure = 3,      // the output file could not be written
+  kExitNoStartPosition = 11,  // where the points begin cannot be had
+  kExitTooFewPoints = 12,     // fewer than 2 points
+  kExitConvertingPass = 13,   // seek back failed, or a point missing the
+                              // second time
 };
 
 }  // namespace tracks

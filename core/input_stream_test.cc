@@ -30,8 +30,8 @@ TEST(InputStreamTest, ReadsBytesAndEndsWithMinusOne) {
 TEST(InputStreamTest, TellsAndSeeksAcrossBlocks) {
   const std::size_t size = 200000;  // about three blocks
   auto in = memory_stream(numbered_bytes(size));
-  for (std::int64_t position :
-       {0LL, 5LL, 65535LL, 65536LL, 65537LL, 131072LL, 199999LL, 70000LL, 3LL}) {
+  for (std::int64_t position : {0LL, 5LL, 65535LL, 65536LL, 65537LL, 131072LL,
+                                199999LL, 70000LL, 3LL}) {
     ASSERT_TRUE(in->seek(position));
     EXPECT_EQ(position, in->tell());
     EXPECT_EQ(static_cast<int>(position % 251), in->get()) << position;

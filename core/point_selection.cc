@@ -77,7 +77,8 @@ void PointSelection::select_points(InputStream& input, PointSource& source,
 
   std::int64_t n = count_points(input, source);
   if (report_count) {
-    console_.print("Number of input points: %lld \n", static_cast<long long>(n));
+    console_.print("Number of input points: %lld \n",
+                   static_cast<long long>(n));
   }
   if (n < 2) throw RunError(kExitTooFewPoints, "Too short input file!\n");
 

@@ -1,5 +1,5 @@
-#include "core/console.h"
 #include "core/point_selection.h"
+#include "core/console.h"
 
 #include <gtest/gtest.h>
 

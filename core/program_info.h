@@ -12,15 +12,15 @@ class Console;
 class PointSource;
 
 struct ProgramInfo {
-  const char* banner;      // first line of the usage text
-  const char* notice;      // second line: what the program is for
-  const char* usage_line;  // last line of the usage text
-  bool report_point_count; // print the count after the counting pass
+  const char* banner;       // first line of the usage text
+  const char* notice;       // second line: what the program is for
+  const char* usage_line;   // last line of the usage text
+  bool report_point_count;  // print the count after the counting pass
 };
 
 struct Converter {
-  const char* name;          // "Tarrow"
-  const char* suffix;        // ".plt"
+  const char* name;    // "Tarrow"
+  const char* suffix;  // ".plt"
   const ProgramInfo* program;
   // A new point source; its messages go to `console`.
   std::unique_ptr<PointSource> (*make_source)(Console& console);

@@ -12,6 +12,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// shellapi.h takes its types from windows.h.
 #include <shellapi.h>
 #endif
 

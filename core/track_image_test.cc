@@ -13,9 +13,7 @@ struct CodeCase {
 };
 
 // Keeps test names short and readable.
-void PrintTo(const CodeCase& c, std::ostream* os) {
-  *os << c.degrees;
-}
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.degrees; }
 
 class CoordinateCodeTest : public testing::TestWithParam<CodeCase> {};
 
@@ -26,17 +24,14 @@ TEST_P(CoordinateCodeTest, RoundsToTheNearestUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CoordinateCodeTest,
-    testing::Values(CodeCase{55.75, 665123408}, CodeCase{37.62, 448824082},
-                    CodeCase{45.0, 536870912}, CodeCase{-45.0, -536870912},
-                    CodeCase{0.0, 0}, CodeCase{-0.0, 0},
-                    CodeCase{180.0, 2147483648LL},
-                    CodeCase{-180.0, -2147483648LL},
-                    CodeCase{190.0, 2266788295LL},
-                    // Exactly half a unit goes up, on both sides of zero.
-                    CodeCase{180.0 / 4294967296.0, 1},
-                    CodeCase{-180.0 / 4294967296.0, 0},
-                    CodeCase{370.0, 4414271943LL},
-                    CodeCase{std::nan(""), 0}));
+    testing::Values(
+        CodeCase{55.75, 665123408}, CodeCase{37.62, 448824082},
+        CodeCase{45.0, 536870912}, CodeCase{-45.0, -536870912},
+        CodeCase{0.0, 0}, CodeCase{-0.0, 0}, CodeCase{180.0, 2147483648LL},
+        CodeCase{-180.0, -2147483648LL}, CodeCase{190.0, 2266788295LL},
+        // Exactly half a unit goes up, on both sides of zero.
+        CodeCase{180.0 / 4294967296.0, 1}, CodeCase{-180.0 / 4294967296.0, 0},
+        CodeCase{370.0, 4414271943LL}, CodeCase{std::nan(""), 0}));
 
 TEST(TrackImageTest, WritesFieldsLittleEndian) {
   TrackImage image;

@@ -73,10 +73,9 @@ std::uint32_t load_u32(const unsigned char* bytes, bool big_endian) {
 
 double semicircle_degrees(std::uint32_t value) {
   // Two's complement by hand: no implementation-defined conversion.
-  std::int64_t signed_value = value < 0x80000000u
-                                  ? static_cast<std::int64_t>(value)
-                                  : static_cast<std::int64_t>(value) -
-                                        0x100000000LL;
+  std::int64_t signed_value =
+      value < 0x80000000u ? static_cast<std::int64_t>(value)
+                          : static_cast<std::int64_t>(value) - 0x100000000LL;
   return static_cast<double>(signed_value) * 180.0 / 2147483648.0;
 }
 
@@ -98,17 +97,17 @@ struct Definition {
 
 class FitReader {
  public:
-  FitReader(InputStream& input, TrackFile& file) : source_(input), file_(file) {}
+  FitReader(InputStream& input, TrackFile& file)
+      : source_(input), file_(file) {}
 
   void run() {
     for (bool first = true;; first = false) {
       if (!read_fit_file(first)) break;
     }
     if (file_.tracks.empty()) {
-      throw TrackFileError(damage_.empty()
-                               ? "FIT file holds no positions"
-                               : "FIT file holds no positions (" + damage_ +
-                                     ")");
+      throw TrackFileError(damage_.empty() ? "FIT file holds no positions"
+                                           : "FIT file holds no positions (" +
+                                                 damage_ + ")");
     }
   }
 
@@ -165,9 +164,9 @@ class FitReader {
       return false;
     }
     if (load_le16(stored) != crc) {
-      file_.warnings.push_back(
-          "the CRC of the FIT file at byte " + std::to_string(start) +
-          " does not match its data; its points are kept");
+      file_.warnings.push_back("the CRC of the FIT file at byte " +
+                               std::to_string(start) +
+                               " does not match its data; its points are kept");
     }
     return true;
   }
@@ -176,15 +175,16 @@ class FitReader {
   bool read_message(std::int64_t data_end) {
     const std::int64_t at = source_.position();
     const unsigned char* header = source_.take(1);
-    if (header == nullptr) return stop("cut short at byte " + std::to_string(at));
+    if (header == nullptr)
+      return stop("cut short at byte " + std::to_string(at));
     const unsigned kind = *header;
     if ((kind & kCompressedBit) == 0 && (kind & kDefinitionBit) != 0) {
       return read_definition(kind, at, data_end);
     }
     const bool compressed = (kind & kCompressedBit) != 0;
-    const unsigned local = compressed ? (kind >> kCompressedTypeShift) &
-                                            kCompressedTypeMask
-                                      : kind & kLocalTypeMask;
+    const unsigned local =
+        compressed ? (kind >> kCompressedTypeShift) & kCompressedTypeMask
+                   : kind & kLocalTypeMask;
     const Definition& definition = definitions_[local];
     if (!definition.defined) {
       return stop("a data message of local type " + std::to_string(local) +
@@ -192,13 +192,15 @@ class FitReader {
     }
     if (!fits(definition.size, data_end, at)) return false;
     const unsigned char* bytes = source_.take(definition.size);
-    if (bytes == nullptr) return stop("cut short at byte " + std::to_string(at));
+    if (bytes == nullptr)
+      return stop("cut short at byte " + std::to_string(at));
 
     std::int64_t time = kNoTime;
     if (compressed && has_timestamp_) {
       const unsigned offset = kind & kTimeOffsetMask;
       const std::int64_t low = last_timestamp_ & kTimeOffsetMask;
-      last_timestamp_ = last_timestamp_ - low + offset + (offset < low ? 32 : 0);
+      last_timestamp_ =
+          last_timestamp_ - low + offset + (offset < low ? 32 : 0);
       time = fit_milliseconds(last_timestamp_);
     }
     const bool big = definition.big_endian;
@@ -234,7 +236,8 @@ class FitReader {
   bool read_definition(unsigned kind, std::int64_t at, std::int64_t data_end) {
     if (!fits(kDefinitionFixedSize, data_end, at)) return false;
     const unsigned char* fixed = source_.take(kDefinitionFixedSize);
-    if (fixed == nullptr) return stop("cut short at byte " + std::to_string(at));
+    if (fixed == nullptr)
+      return stop("cut short at byte " + std::to_string(at));
     const unsigned architecture = fixed[1];
     if (architecture > kBigEndian) {
       return stop("a definition of unknown byte order at byte " +
@@ -243,14 +246,14 @@ class FitReader {
     Definition definition;
     definition.defined = true;
     definition.big_endian = architecture == kBigEndian;
-    const unsigned global = definition.big_endian
-                                ? (fixed[2] << 8 | fixed[3])
-                                : (fixed[3] << 8 | fixed[2]);
+    const unsigned global = definition.big_endian ? (fixed[2] << 8 | fixed[3])
+                                                  : (fixed[3] << 8 | fixed[2]);
     const std::size_t count = fixed[4];
 
     if (!fits(count * kFieldDefinitionSize, data_end, at)) return false;
     const unsigned char* fields = source_.take(count * kFieldDefinitionSize);
-    if (fields == nullptr) return stop("cut short at byte " + std::to_string(at));
+    if (fields == nullptr)
+      return stop("cut short at byte " + std::to_string(at));
     std::size_t offset = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const unsigned number = fields[i * kFieldDefinitionSize];
@@ -338,8 +341,9 @@ class FitReader {
       std::size_t begin = 0;
       for (std::size_t end : cuts) {
         Track track;
-        track.points.assign(points_.begin() + static_cast<std::ptrdiff_t>(begin),
-                            points_.begin() + static_cast<std::ptrdiff_t>(end));
+        track.points.assign(
+            points_.begin() + static_cast<std::ptrdiff_t>(begin),
+            points_.begin() + static_cast<std::ptrdiff_t>(end));
         file_.tracks.push_back(std::move(track));
         begin = end;
       }
@@ -353,7 +357,7 @@ class FitReader {
   Definition definitions_[kLocalTypes];
   bool has_timestamp_ = false;
   std::int64_t last_timestamp_ = 0;  // FIT seconds
-  std::vector<GeoPoint> points_;      // of the FIT file being read
+  std::vector<GeoPoint> points_;     // of the FIT file being read
   std::vector<std::int64_t> session_starts_;
   std::string damage_;
 };
@@ -362,7 +366,8 @@ class FitReader {
 
 bool looks_like_fit(const FileHead& head) {
   return head.size >= kShortHeaderSize &&
-         (head.data[0] == kShortHeaderSize || head.data[0] == kLongHeaderSize) &&
+         (head.data[0] == kShortHeaderSize ||
+          head.data[0] == kLongHeaderSize) &&
          std::memcmp(head.data + kMagicOffset, kMagic, sizeof kMagic) == 0;
 }
 

@@ -22,7 +22,8 @@ std::string u16(unsigned value, bool big_endian = false) {
 std::string u32(std::uint32_t value, bool big_endian = false) {
   std::string bytes;
   for (int i = 0; i < 4; ++i) {
-    bytes.push_back(static_cast<char>(value >> (big_endian ? 24 - 8 * i : 8 * i)));
+    bytes.push_back(
+        static_cast<char>(value >> (big_endian ? 24 - 8 * i : 8 * i)));
   }
   return bytes;
 }
@@ -33,8 +34,8 @@ std::uint32_t semicircles(double degrees) {
 }
 
 std::uint16_t crc(const std::string& bytes) {
-  return fit::crc_update(0, reinterpret_cast<const unsigned char*>(bytes.data()),
-                         bytes.size());
+  return fit::crc_update(
+      0, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 struct Field {
@@ -85,8 +86,8 @@ class FitBuilder {
 };
 
 // The usual record layout: timestamp, latitude, longitude.
-const std::vector<Field> kRecordFields = {{253, 4, 0x86}, {0, 4, 0x85},
-                                          {1, 4, 0x85}};
+const std::vector<Field> kRecordFields = {
+    {253, 4, 0x86}, {0, 4, 0x85}, {1, 4, 0x85}};
 
 std::string position(double latitude, double longitude, bool big = false) {
   return u32(semicircles(latitude), big) + u32(semicircles(longitude), big);
@@ -141,7 +142,9 @@ TEST(FitReader, LooksLikeFit) {
   };
   for (const auto& c : cases) {
     FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(), -1, {}};
+                  c.head.size(),
+                  -1,
+                  {}};
     EXPECT_EQ(looks_like_fit(head), c.fit) << c.head.size();
   }
 }
@@ -155,8 +158,9 @@ struct FitCase {
 
 TEST(FitReader, MessagesAndLayouts) {
   const FitCase cases[] = {
-      {"12-byte header", records({record(1, 10, 20), record(2, 11, 21)}).file(12),
-       "10 20;11 21", 0},
+      {"12-byte header",
+       records({record(1, 10, 20), record(2, 11, 21)}).file(12), "10 20;11 21",
+       0},
       {"14-byte header, other messages between",
        records({record(1, 10, 20)})
            .define(1, 0, {{0, 1, 0}, {4, 4, 0x86}})
@@ -177,8 +181,12 @@ TEST(FitReader, MessagesAndLayouts) {
        "1 2", 0},
       {"fields of odd sizes passed over, a 2-byte position not taken",
        FitBuilder()
-           .define(0, 20, {{3, 3, 0x84}, {0, 2, 0x85}, {0, 4, 0x85},
-                           {1, 4, 0x85}, {1, 8, 0x85}})
+           .define(0, 20,
+                   {{3, 3, 0x84},
+                    {0, 2, 0x85},
+                    {0, 4, 0x85},
+                    {1, 4, 0x85},
+                    {1, 8, 0x85}})
            .data(0, "abc" + std::string("zz") + position(7, 8) + "12345678")
            .file(),
        "7 8", 0},
@@ -208,13 +216,13 @@ TEST(FitReader, MessagesAndLayouts) {
 }
 
 TEST(FitReader, DamageKeepsThePointsBefore) {
-  const std::string good = records({record(1, 10, 20), record(2, 11, 21)}).file();
+  const std::string good =
+      records({record(1, 10, 20), record(2, 11, 21)}).file();
   std::string bad_crc = good;
   bad_crc.back() ^= 1;
   const FitCase cases[] = {
       {"CRC that does not match", bad_crc, "10 20;11 21", 1},
-      {"cut inside a record", good.substr(0, good.size() - 2 - 5),
-       "10 20", 1},
+      {"cut inside a record", good.substr(0, good.size() - 2 - 5), "10 20", 1},
       {"cut before the CRC", good.substr(0, good.size() - 1), "10 20;11 21", 1},
       {"local type with no definition",
        records({record(1, 10, 20)}).data(5, record(2, 11, 21)).file(), "10 20",
@@ -277,9 +285,9 @@ TEST(FitReader, Times) {
   std::vector<std::int64_t> times;
   for (const GeoPoint& p : file.tracks[0].points) times.push_back(p.time);
   const std::int64_t epoch = 631065600000;
-  EXPECT_EQ(times, (std::vector<std::int64_t>{kNoTime, epoch + 30000,
-                                               epoch + 31000, epoch + 34000,
-                                               kNoTime}));
+  EXPECT_EQ(times,
+            (std::vector<std::int64_t>{kNoTime, epoch + 30000, epoch + 31000,
+                                       epoch + 34000, kNoTime}));
 }
 
 TEST(FitReader, SessionsStartTracksByTheirStartTime) {

@@ -40,7 +40,8 @@ class RootFinder : public XmlHandler {
  public:
   void set_parser(XmlParser* parser) { parser_ = parser; }
 
-  void start_element(const XmlName& name, const char** /*attributes*/) override {
+  void start_element(const XmlName& name,
+                     const char** /*attributes*/) override {
     root_.assign(name.local);
     parser_->stop();
   }
@@ -110,8 +111,8 @@ TrackFile read_track_stream(InputStream& input, const ReadOptions& options) {
   if (start < 0) throw TrackFileError("cannot be read: not a regular file");
   const TrackFormat* format = detect_format(input);
   if (format == nullptr) {
-    throw TrackFileError("not a track file of a known format (read: " +
-                         format_list() + ")");
+    throw TrackFileError(
+        "not a track file of a known format (read: " + format_list() + ")");
   }
   if (!input.seek(start)) throw TrackFileError("cannot be read again");
   TrackFile file;
@@ -124,7 +125,8 @@ TrackFile read_track_file(const std::string& path, const ReadOptions& options) {
   errno = 0;
   std::unique_ptr<InputStream> input = InputStream::open(path);
   if (input == nullptr) {
-    std::string reason = errno != 0 ? std::strerror(errno) : "not a readable file";
+    std::string reason =
+        errno != 0 ? std::strerror(errno) : "not a readable file";
     throw TrackFileError("cannot be opened: " + reason);
   }
   return read_track_stream(*input, options);

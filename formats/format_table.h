@@ -24,8 +24,8 @@
 namespace tracks {
 
 struct TrackFormat {
-  const char* name;        // as messages name it: "OziExplorer .plt"
-  const char* key;         // its folder and fuzz target's name: "plt"
+  const char* name;  // as messages name it: "OziExplorer .plt"
+  const char* key;   // its folder and fuzz target's name: "plt"
   bool (*recognises)(const FileHead& head);
   const char* extensions;  // for a file chooser, comma-separated: ".plt"
   TrackFileReader read;

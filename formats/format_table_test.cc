@@ -24,16 +24,14 @@ TEST(FormatDetect, ByContent) {
       {"mps needs its NUL", "MsRcdX", ""},
       {"plt after blank lines", "\r\n\nOziExplorer Track Point File V2\r\n",
        "plt"},
-      {"plt words in other case", "oziexplorer track point file\n",
-       ""},
+      {"plt words in other case", "oziexplorer track point file\n", ""},
       {"gpx", "<?xml version=\"1.0\"?>\n<!-- c --><gpx/>", "gpx"},
       {"gpx with prefix and BOM",
        "\xEF\xBB\xBF<p:gpx xmlns:p=\"http://www.topografix.com/GPX/1/1\">",
        "gpx"},
       {"gpx UTF-16 big-endian without mark",
        std::string("\0<\0g\0p\0x\0/\0>", 12), "gpx"},
-      {"kml", "<kml xmlns=\"http://www.opengis.net/kml/2.2\">",
-       "kml"},
+      {"kml", "<kml xmlns=\"http://www.opengis.net/kml/2.2\">", "kml"},
       {"other XML root", "<html><gpx/></html>", ""},
       {"root named like gpx", "<gpxx/>", ""},
       {"kmz", std::string("PK\x03\x04", 4) + std::string(26, '\0'), "kmz"},
@@ -41,8 +39,7 @@ TEST(FormatDetect, ByContent) {
        "fit"},
       {"tcx", "<TrainingCenterDatabase><Activities/></TrainingCenterDatabase>",
        "tcx"},
-      {"nmea",
-       "$GPRMC,120000,A,5545.0000,N,03737.0000,E,0.0,0.0,010724,,\r\n",
+      {"nmea", "$GPRMC,120000,A,5545.0000,N,03737.0000,E,0.0,0.0,010724,,\r\n",
        "nmea"},
       {"igc", "AXXX001\r\nHFDTE010724\r\n", "igc"},
       {"geojson", "{\"type\": \"FeatureCollection\", \"features\": []}",
@@ -75,8 +72,8 @@ class TrackFileTest : public ::testing::Test {
     std::filesystem::path path =
         std::filesystem::temp_directory_path() /
         (std::string("tracksbin-readers-") +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-         "-" + name);
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+         name);
     std::ofstream(path, std::ios::binary) << bytes;
     paths_.push_back(path);
     return path.string();
@@ -88,10 +85,10 @@ class TrackFileTest : public ::testing::Test {
 };
 
 TEST_F(TrackFileTest, GpxNamedPltIsReadAsGpx) {
-  TrackFile file = read_track_file(
-      write("trip.plt",
-            "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>"),
-      ReadOptions());
+  TrackFile file = read_track_file(write("trip.plt",
+                                         "<gpx><trk><trkseg><trkpt lat=\"1\" "
+                                         "lon=\"2\"/></trkseg></trk></gpx>"),
+                                   ReadOptions());
   EXPECT_EQ(file.format, find_format("gpx"));
   EXPECT_EQ(tracks_text(file), "1 2");
 }

@@ -21,7 +21,8 @@
 namespace tracks {
 
 // The time of a point that the file gives none for.
-inline constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
+inline constexpr std::int64_t kNoTime =
+    std::numeric_limits<std::int64_t>::min();
 
 struct GeoPoint {
   double latitude;   // degrees, north positive
@@ -47,7 +48,7 @@ struct ReadOptions {
 struct TrackFile {
   // The format the file was read as; set by read_track_file, not the reader.
   const TrackFormat* format = nullptr;
-  std::vector<Track> tracks;       // empty segments are dropped
+  std::vector<Track> tracks;  // empty segments are dropped
   // Routes seen but not taken: GPX rte elements with points, without
   // include_routes; .mps route records always, since they are not read
   // (with include_routes a warning says so).  KML has no routes.
@@ -73,10 +74,10 @@ using TrackFileReader = void (*)(InputStream& input, const ReadOptions& options,
 // What a format is recognised by: the file's first bytes and, for XML, the
 // local name of its root element.
 struct FileHead {
-  const unsigned char* data;   // the first bytes of the file...
-  std::size_t size;            // ...up to kFileHeadSize of them
-  std::int64_t file_size;      // -1 when the stream cannot tell
-  std::string_view xml_root;   // empty when the file is no XML
+  const unsigned char* data;  // the first bytes of the file...
+  std::size_t size;           // ...up to kFileHeadSize of them
+  std::int64_t file_size;     // -1 when the stream cannot tell
+  std::string_view xml_root;  // empty when the file is no XML
 };
 inline constexpr std::size_t kFileHeadSize = 4096;
 

@@ -18,8 +18,8 @@ namespace {
 
 using namespace tracks;
 
-const char* const kDistances[] = {"/d1000", "/d0", "/d-5", "/d1", "/d100000",
-                                  "/d2147483647", "-D30", "/d5000"};
+const char* const kDistances[] = {"/d1000",   "/d0",          "/d-5", "/d1",
+                                  "/d100000", "/d2147483647", "-D30", "/d5000"};
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,16 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (size == 0) return 0;
   const Converter& converter = *kConverters[data[0] % kConverterCount];
   const char* distance = kDistances[(data[0] / kConverterCount) % 8];
-  std::string input =
-      fuzz::file_on_disk(data + 1, size - 1, converter.suffix);
+  std::string input = fuzz::file_on_disk(data + 1, size - 1, converter.suffix);
   std::string output = input + ".bin";
   const std::string marker = "earlier output";
-  {
-    std::ofstream(output, std::ios::binary) << marker;
-  }
+  { std::ofstream(output, std::ios::binary) << marker; }
 
-  int status = run_converter(converter, {input, distance, output},
-                             fuzz::null_output());
+  int status =
+      run_converter(converter, {input, distance, output}, fuzz::null_output());
   fuzz::require(status == 0 || status == 2 || status == 12,
                 "a regular file converts, or fails its header, or is short");
 

@@ -28,7 +28,8 @@ std::unique_ptr<InputStream> file_stream(const std::uint8_t* data,
 
 std::string file_on_disk(const std::uint8_t* data, std::size_t size,
                          const char* suffix) {
-  std::string path = "/dev/shm/tracks-fuzz-" + std::to_string(getpid()) + suffix;
+  std::string path =
+      "/dev/shm/tracks-fuzz-" + std::to_string(getpid()) + suffix;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   require(file != nullptr, "create input file");
   require(std::fwrite(data, 1, size, file) == size, "write input file");
@@ -51,9 +52,9 @@ std::int64_t check_two_passes(InputStream& input, PointSource& source,
   TrackPoint point;
   while (source.read_point(input, point) == 0) {
     require(point.name[0] == '\0' && point.name[159] == '\0', "name cleared");
-    require(point.latitude >= -latitude_bound &&
-                point.latitude <= latitude_bound,
-            "latitude within bounds");
+    require(
+        point.latitude >= -latitude_bound && point.latitude <= latitude_bound,
+        "latitude within bounds");
     require(point.longitude >= -longitude_bound &&
                 point.longitude <= longitude_bound,
             "longitude within bounds");
@@ -67,10 +68,10 @@ std::int64_t check_two_passes(InputStream& input, PointSource& source,
   source.restart(start);
   for (const auto& [latitude, longitude] : first) {
     require(source.read_point(input, point) == 0, "second pass has the point");
-    require(std::memcmp(&point.latitude, &latitude, sizeof latitude) == 0 &&
-                std::memcmp(&point.longitude, &longitude, sizeof longitude) ==
-                    0,
-            "second pass gives the same point");
+    require(
+        std::memcmp(&point.latitude, &latitude, sizeof latitude) == 0 &&
+            std::memcmp(&point.longitude, &longitude, sizeof longitude) == 0,
+        "second pass gives the same point");
   }
   require(source.read_point(input, point) < 0, "second pass ends alike");
 

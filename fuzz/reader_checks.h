@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "core/input_stream.h"
-#include "fuzz/fuzz_support.h"
 #include "formats/track_file.h"
+#include "fuzz/fuzz_support.h"
 
 namespace tracks::fuzz {
 

@@ -15,7 +15,8 @@ namespace {
 // Reads the fuzzer's bytes front to back; past the end come zeros.
 class Bytes {
  public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  Bytes(const std::uint8_t* data, std::size_t size)
+      : data_(data), size_(size) {}
   bool empty() const { return at_ >= size_; }
   std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
   std::int16_t int16() {
@@ -73,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                            all.size() * sizeof(GeoPoint)) == 0,
                 "points in order");
   for (std::size_t t = 0; t < runs.starts.size(); ++t) {
-    fuzz::require(t == 0 ? runs.starts[t] == 0
-                         : runs.starts[t] > runs.starts[t - 1],
-                  "tracks start in order");
+    fuzz::require(
+        t == 0 ? runs.starts[t] == 0 : runs.starts[t] > runs.starts[t - 1],
+        "tracks start in order");
     fuzz::require(runs.starts[t] < runs.points.size(), "no empty track");
   }
   if (end_points_needed(runs) > budget) return 0;
@@ -110,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   TrackImage image;
   collection.store(thinning.keep, image);
-  fuzz::require(TrackImageView(image).point_count() ==
-                    static_cast<std::int32_t>(kept),
-                "every kept point stored");
+  fuzz::require(
+      TrackImageView(image).point_count() == static_cast<std::int32_t>(kept),
+      "every kept point stored");
   return 0;
 }

@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::string gpx = gpx_text(image);
     fuzz::require(occurrences(gpx, "<trkpt ") == count, "a trkpt per point");
     std::string geojson = geojson_text(image);
-    fuzz::require(occurrences(geojson, "\"type\": \"Feature\"") ==
-                      image.tracks.size(),
-                  "a feature per track");
+    fuzz::require(
+        occurrences(geojson, "\"type\": \"Feature\"") == image.tracks.size(),
+        "a feature per track");
     std::string svg = svg_text(image, "fuzz\xFF<&.bin");
     fuzz::require(svg.find("nan") == std::string::npos &&
                       svg.find("inf") == std::string::npos,

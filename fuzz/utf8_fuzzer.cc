@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       fuzz::require(false, "a low surrogate follows a high one");
     }
     if (c >= 0xD800 && c < 0xDC00) {
-      fuzz::require(i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                        text[i + 1] < 0xE000,
-                    "a high surrogate is followed by a low one");
+      fuzz::require(
+          i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000,
+          "a high surrogate is followed by a low one");
       ++i;
     }
   }

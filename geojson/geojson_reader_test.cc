@@ -10,7 +10,9 @@
 namespace tracks {
 namespace {
 
-TrackFile read(const std::string& bytes) { return read_with(read_geojson, bytes); }
+TrackFile read(const std::string& bytes) {
+  return read_with(read_geojson, bytes);
+}
 
 std::string line(const char* coordinates) {
   return std::string("{\"type\":\"LineString\",\"coordinates\":") +
@@ -31,14 +33,16 @@ TEST(GeoJsonReader, Lines) {
       {"a FeatureCollection with points, polygons and properties",
        "\xEF\xBB\xBF {\"type\": \"FeatureCollection\", \"features\": [\n"
        " {\"type\":\"Feature\",\"properties\":{\"coordinates\":[[9,9],[9,9]],"
-       "\"geometry\":" + line("[[9,9]]") + "},\"geometry\":" +
-           line("[[2,1],[4,3]]") + "},\n"
-       " {\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\","
-       "\"coordinates\":[9,9]}},\n"
-       " {\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\","
-       "\"coordinates\":[[[9,9],[8,8],[9,9]]]}},\n"
-       " {\"type\":\"Feature\",\"geometry\":null},\n"
-       " {\"type\":\"Feature\",\"geometry\":" + line("[[6,5]]") + "}]}",
+       "\"geometry\":" +
+           line("[[9,9]]") + "},\"geometry\":" + line("[[2,1],[4,3]]") +
+           "},\n"
+           " {\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\","
+           "\"coordinates\":[9,9]}},\n"
+           " {\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\","
+           "\"coordinates\":[[[9,9],[8,8],[9,9]]]}},\n"
+           " {\"type\":\"Feature\",\"geometry\":null},\n"
+           " {\"type\":\"Feature\",\"geometry\":" +
+           line("[[6,5]]") + "}]}",
        "1 2;3 4|5 6"},
       {"a GeometryCollection, nested",
        "{\"type\":\"GeometryCollection\",\"geometries\":[" + line("[[2,1]]") +
@@ -92,14 +96,14 @@ TEST(GeoJsonReader, DamagedFiles) {
        {std::string(" x"),
         ",{\"type\":\"Feature\",\"properties\":{\"note\":\"" +
             std::string(5 << 20, 'n') + "\"}}"}) {
-    TrackFile file = read("{\"type\":\"GeometryCollection\",\"geometries\":["
-                          + line("[[2,1]]") + damage + "]}");
+    TrackFile file = read("{\"type\":\"GeometryCollection\",\"geometries\":[" +
+                          line("[[2,1]]") + damage + "]}");
     EXPECT_EQ(tracks_text(file), "1 2");
     EXPECT_EQ(file.warnings.size(), 1u);
   }
 
-  std::string deep = "{\"type\":\"Feature\",\"properties\":" +
-                     std::string(100000, '[');
+  std::string deep =
+      "{\"type\":\"Feature\",\"properties\":" + std::string(100000, '[');
   for (const std::string& refused :
        {std::string(), std::string("{\"type\""), whole.substr(0, 50),
         std::string("[1,2]"), std::string("{\"a\":1}"), deep,
@@ -114,7 +118,8 @@ TEST(GeoJsonReader, LooksLikeGeoJson) {
     bool geojson;
   } cases[] = {
       {"{\"type\":\"FeatureCollection\",\"features\":[]}", true},
-      {"\xEF\xBB\xBF\r\n  { \"properties\": {}, \"type\" :\n \"Feature\"", true},
+      {"\xEF\xBB\xBF\r\n  { \"properties\": {}, \"type\" :\n \"Feature\"",
+       true},
       {"{\"type\": \"LineString\"", true},
       {"{\"type\": \"Topology\"}", false},
       {"{\"type\": \"Features\"}", false},

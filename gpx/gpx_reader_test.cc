@@ -77,10 +77,11 @@ TEST(GpxReader, TracksSegmentsAndPoints) {
        "</g:trkpt></g:trkseg></g:trk></g:gpx>",
        "1 2", "2024-05-01T08:30:15"},
       {"no namespace",
-       "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>",
-       "1 2", "-"},
+       "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>", "1 2",
+       "-"},
       {"comments, CDATA and entities",
-       "<!DOCTYPE gpx [<!ENTITY e \"x\">]><gpx><!-- <trkpt lat=\"9\" lon=\"9\"/>"
+       "<!DOCTYPE gpx [<!ENTITY e \"x\">]><gpx><!-- <trkpt lat=\"9\" "
+       "lon=\"9\"/>"
        " --><trk><name>&e;&amp;<![CDATA[<trkpt lat=\"8\" lon=\"8\"/>]]></name>"
        "<trkseg><trkpt lat=\"&#49;\" lon=\"2\"/></trkseg></trk></gpx>",
        "1 2", "-"},
@@ -194,9 +195,9 @@ TEST(GpxReader, ErrorBeforeAnyPointIsRefused) {
 }
 
 TEST(GpxReader, PointsStraightInTrkAroundSegments) {
-  TrackFile file = read_bytes(
-      gpx("<trk>" + pt("trkpt", "1", "2") + "<trkseg>" + pt("trkpt", "3", "4") +
-          "</trkseg>" + pt("trkpt", "5", "6") + "</trk>"));
+  TrackFile file = read_bytes(gpx("<trk>" + pt("trkpt", "1", "2") + "<trkseg>" +
+                                  pt("trkpt", "3", "4") + "</trkseg>" +
+                                  pt("trkpt", "5", "6") + "</trk>"));
   EXPECT_EQ(tracks_text(file), "1 2|3 4|5 6");
 }
 

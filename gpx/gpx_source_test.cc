@@ -283,11 +283,30 @@ class Random {
   std::uint32_t state_;
 };
 
-const char* const kNumbers[] = {
-    "55.7558313", "-33.9", "100", "-100", "100.0000001", "-100.00000000000001",
-    "370", "-370", "370.0000000001", "1e2", "1.0000001e2", "1e400", "-1e400",
-    "", "-", "+37.6", "5.57e1", "55,7", "x", ".5", "00000000000000000042",
-    "12345678901234567890123", "99.99999999999999999", "369.99999999999999"};
+const char* const kNumbers[] = {"55.7558313",
+                                "-33.9",
+                                "100",
+                                "-100",
+                                "100.0000001",
+                                "-100.00000000000001",
+                                "370",
+                                "-370",
+                                "370.0000000001",
+                                "1e2",
+                                "1.0000001e2",
+                                "1e400",
+                                "-1e400",
+                                "",
+                                "-",
+                                "+37.6",
+                                "5.57e1",
+                                "55,7",
+                                "x",
+                                ".5",
+                                "00000000000000000042",
+                                "12345678901234567890123",
+                                "99.99999999999999999",
+                                "369.99999999999999"};
 
 // A point tag's text, or something close to one.
 std::string point_text(Random& r) {
@@ -301,8 +320,8 @@ std::string point_text(Random& r) {
   std::string attributes =
       r(2) == 0 ? lat + between + lon : lon + between + lat;
   if (r(10) == 0) attributes = r(2) == 0 ? lat : lon;
-  const char* names[] = {"trkpt", "trkpt", "trkpt", "gpx:trkpt", "/trkpt",
-                         "/gpx:trkpt", "TRKPT", "trkp", "wpt", "ktrkpt"};
+  const char* names[] = {"trkpt",      "trkpt", "trkpt", "gpx:trkpt", "/trkpt",
+                         "/gpx:trkpt", "TRKPT", "trkp",  "wpt",       "ktrkpt"};
   std::string text = r.pick(names);
   text += std::string(1 + r(3), ' ') + attributes;
   if (r(12) == 0) text += " x=\"/trkpt\"";
@@ -323,9 +342,20 @@ std::string long_text(Random& r) {
 }
 
 std::string tag_text(Random& r) {
-  const char* plain[] = {"ele", "/ele", "time", "/time", "/trkpt", "/trkpt",
-                         "trkseg", "/trkseg", "", "trkpt", "k", "kk<",
-                         "trkpt lat=1 lon=2 <", "!-- <trkpt lat=1 lon=2/"};
+  const char* plain[] = {"ele",
+                         "/ele",
+                         "time",
+                         "/time",
+                         "/trkpt",
+                         "/trkpt",
+                         "trkseg",
+                         "/trkseg",
+                         "",
+                         "trkpt",
+                         "k",
+                         "kk<",
+                         "trkpt lat=1 lon=2 <",
+                         "!-- <trkpt lat=1 lon=2/"};
   std::string text;
   std::uint32_t kind = r(60);
   if (kind == 0) {
@@ -346,8 +376,14 @@ std::string tag_text(Random& r) {
 }
 
 std::string gap(Random& r) {
-  const char* gaps[] = {"", "\n", "\r\n ", "155.7", "2024-06-06T06:00:01Z",
-                        " > ", "trkpt lat=1 lon=2", "\xEF\xBB\xBF"};
+  const char* gaps[] = {"",
+                        "\n",
+                        "\r\n ",
+                        "155.7",
+                        "2024-06-06T06:00:01Z",
+                        " > ",
+                        "trkpt lat=1 lon=2",
+                        "\xEF\xBB\xBF"};
   std::string g = r.pick(gaps);
   if (r(20) == 0) g += std::string(r(300), ' ');
   return g;
@@ -358,9 +394,8 @@ std::string gap(Random& r) {
 // straddle the edges in every way: '<' the last byte of a block, '>' the
 // first one, a long tag reaching its limit across the edge.
 std::string assorted_tags(std::uint32_t seed, std::size_t blocks) {
-  const std::size_t distances[] = {1,  2,  3,   5,   6,   20,  41,
-                                   63, 64, 500, 996, 997, 998, 999,
-                                   1000, 1001, 1200};
+  const std::size_t distances[] = {1,   2,   3,   5,   6,   20,   41,   63,  64,
+                                   500, 996, 997, 998, 999, 1000, 1001, 1200};
   Random r(seed);
   std::string bytes;
   for (std::size_t edge = kBlock, i = 0; edge <= blocks * kBlock;
@@ -409,10 +444,12 @@ TEST_P(InPlaceTest, ParsePointReadsAsTheCopyingReader) {
     ASSERT_EQ(result, source.parse_point(*in, point)) << "point tag " << tag;
     ASSERT_EQ(reference->tell(), in->tell()) << "point tag " << tag;
     // Bit for bit, also where a rejected tag has changed them.
-    ASSERT_EQ(0, std::memcmp(&expected.latitude, &point.latitude,
-                             sizeof(double))) << "point tag " << tag;
-    ASSERT_EQ(0, std::memcmp(&expected.longitude, &point.longitude,
-                             sizeof(double))) << "point tag " << tag;
+    ASSERT_EQ(0,
+              std::memcmp(&expected.latitude, &point.latitude, sizeof(double)))
+        << "point tag " << tag;
+    ASSERT_EQ(
+        0, std::memcmp(&expected.longitude, &point.longitude, sizeof(double)))
+        << "point tag " << tag;
     if (result == Result::kEnd) break;
     ++results[static_cast<int>(result)];
   }

@@ -48,14 +48,15 @@ bool read_fix(std::string_view line, GeoPoint& point, std::int64_t& tod) {
   return line.size() >= kFixBytes && hhmmss_ms(line.data() + 1, tod) &&
          read_angle(line.data() + 7, 2, "NS", 90, point.latitude) &&
          read_angle(line.data() + 15, 3, "EW", 180, point.longitude) &&
-         (line[24] == 'A' || line[24] == 'V') && is_altitude(line.data() + 25) &&
-         is_altitude(line.data() + 30);
+         (line[24] == 'A' || line[24] == 'V') &&
+         is_altitude(line.data() + 25) && is_altitude(line.data() + 30);
 }
 
 // The date of an H record of the date, "HFDTE" then DDMMYY or
 // "DATE:DDMMYY[,NN]"; false for any other line.
 bool read_date(std::string_view line, std::int64_t& days) {
-  if (line.size() < 5 || line[0] != 'H' || line.substr(2, 3) != "DTE") return false;
+  if (line.size() < 5 || line[0] != 'H' || line.substr(2, 3) != "DTE")
+    return false;
   line.remove_prefix(5);
   if (line.substr(0, 4) == "DATE") line.remove_prefix(4);
   if (!line.empty() && line[0] == ':') line.remove_prefix(1);
@@ -126,18 +127,22 @@ void read_igc(InputStream& input, const ReadOptions& /*options*/,
     track.points.push_back(point);
   }
 
-  if (track.points.empty()) throw TrackFileError("IGC file holds no readable B record");
+  if (track.points.empty())
+    throw TrackFileError("IGC file holds no readable B record");
   if (malformed.count > 0) {
-    file.warnings.push_back(tally_warning(malformed, "B record", "B records",
-                                          "with a malformed field passed over"));
+    file.warnings.push_back(
+        tally_warning(malformed, "B record", "B records",
+                      "with a malformed field passed over"));
   }
   if (cut_line > 0) {
     file.warnings.push_back("file ends inside the B record at line " +
-                            std::to_string(cut_line) + ", which is passed over");
+                            std::to_string(cut_line) +
+                            ", which is passed over");
   }
   if (undated.count > 0) {
-    file.warnings.push_back(tally_warning(undated, "B record", "B records",
-                                          "before any date kept without a time"));
+    file.warnings.push_back(
+        tally_warning(undated, "B record", "B records",
+                      "before any date kept without a time"));
   }
   file.tracks.push_back(std::move(track));
 }

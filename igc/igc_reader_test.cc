@@ -4,13 +4,14 @@
 
 #include <string>
 
-#include "tests/track_file_text.h"
 #include "tests/memory_stream.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
 
-const std::string kStart = "AXCT7f3a2b1c\r\nHFDTE230394\r\nHFPLTPILOT:Someone\r\n";
+const std::string kStart =
+    "AXCT7f3a2b1c\r\nHFDTE230394\r\nHFPLTPILOT:Someone\r\n";
 
 // A B record at 48.1173 N 11.516667 E with the given time and its CR LF.
 std::string fix(const char* time, const char* validity = "A") {
@@ -41,8 +42,9 @@ TEST(IgcReader, FixesDatesAndDamage) {
       {"newer date form, LF alone, midnight crossed twice",
        "AFLA001\nHFDTEDATE:311223,01\n" + fix("235959") + fix("000000") +
            fix("120000") + fix("000001"),
-       at("2023-12-31T23:59:59.000") + ";" + at("2024-01-01T00:00:00.000") + ";" +
-           at("2024-01-01T12:00:00.000") + ";" + at("2024-01-02T00:00:01.000"),
+       at("2023-12-31T23:59:59.000") + ";" + at("2024-01-01T00:00:00.000") +
+           ";" + at("2024-01-01T12:00:00.000") + ";" +
+           at("2024-01-02T00:00:01.000"),
        ""},
       {"no date: positions without a time",
        "AXCT7f3a2b1c\r\nHFDTE\r\n" + fix("120000") + fix("120001"),
@@ -57,9 +59,10 @@ TEST(IgcReader, FixesDatesAndDamage) {
            "B1200074807038N01131000EX0054500561\r\n"
            "B1200084807038N01131000EA00545005x1\r\n"
            "B1200094807038N01131000EA-0012-0005\r\n"
-           "B1200104807038N01131000EA00545\r\n" + fix("120011"),
-       at("1994-03-23T12:00:00.000") + ";" + at("1994-03-23T12:00:09.000") + ";" +
-           at("1994-03-23T12:00:11.000"),
+           "B1200104807038N01131000EA00545\r\n" +
+           fix("120011"),
+       at("1994-03-23T12:00:00.000") + ";" + at("1994-03-23T12:00:09.000") +
+           ";" + at("1994-03-23T12:00:11.000"),
        "9 B records with a malformed field passed over, the first at line 5"},
       {"a file cut in the middle of a B record",
        kStart + fix("120000") + "B1200014807038N011",
@@ -74,7 +77,8 @@ TEST(IgcReader, FixesDatesAndDamage) {
 }
 
 TEST(IgcReader, NoReadableFixIsAnError) {
-  for (const std::string& log : {std::string(), kStart, kStart + "B12000\r\n"}) {
+  for (const std::string& log :
+       {std::string(), kStart, kStart + "B12000\r\n"}) {
     EXPECT_THROW(read(log), TrackFileError);
   }
 }
@@ -86,11 +90,15 @@ TEST(IgcReader, RecognisedByItsFirstLines) {
   };
   const Case cases[] = {
       {kStart, true},
-      {"\xEF\xBB\xBF" "AFLA001\nHFDTEDATE:311223,01\n", true},
+      {"\xEF\xBB\xBF"
+       "AFLA001\nHFDTEDATE:311223,01\n",
+       true},
       {"A quick note\nHere\n", false},
       {"AXCT7f3a2b1c\r\nB1200004807038N01131000EA0054500561\r\n", false},
       {"AXCT7f3a2b1c", false},
-      {"AXC\x01" "7f\r\nHFDTE230394\r\n", false},
+      {"AXC\x01"
+       "7f\r\nHFDTE230394\r\n",
+       false},
       {"OziExplorer Track Point File Version 2.1\r\nWGS 84\r\n", false},
       {"$GPGGA,120000,4807.038,N,01131.000,E,1\r\n", false},
       {"<?xml version=\"1.0\"?>\n<gpx>", false},
@@ -98,7 +106,9 @@ TEST(IgcReader, RecognisedByItsFirstLines) {
   };
   for (const Case& c : cases) {
     FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(), static_cast<std::int64_t>(c.head.size()), {}};
+                  c.head.size(),
+                  static_cast<std::int64_t>(c.head.size()),
+                  {}};
     EXPECT_EQ(looks_like_igc(head), c.igc) << c.head;
   }
 }

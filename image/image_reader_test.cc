@@ -72,9 +72,9 @@ TEST(ImageReader, LooksLikeImage) {
     TrackImage image;
     image.set_point_count(count);
     std::string head = image_bytes(image).substr(0, kFileHeadSize);
-    return looks_like_image(FileHead{
-        reinterpret_cast<const unsigned char*>(head.data()), head.size(),
-        file_size, ""});
+    return looks_like_image(
+        FileHead{reinterpret_cast<const unsigned char*>(head.data()),
+                 head.size(), file_size, ""});
   };
   EXPECT_TRUE(looks(80008, 0));
   EXPECT_TRUE(looks(80008, 10000));

@@ -14,7 +14,8 @@ namespace tracks {
 namespace {
 
 constexpr const char* kNotKml = "not a KML file: its root element is not kml";
-constexpr std::string_view kGoogleExtensions = "http://www.google.com/kml/ext/2.2";
+constexpr std::string_view kGoogleExtensions =
+    "http://www.google.com/kml/ext/2.2";
 // The longest tuple or coord text that is read; longer ones are no point.
 constexpr std::size_t kTupleLimit = 256;
 
@@ -26,8 +27,8 @@ bool is_space(char c) {
 bool parse_tuple(const std::string& tuple, GeoPoint& point) {
   const char* p = tuple.data();
   const char* end = p + tuple.size();
-  const char* comma = static_cast<const char*>(
-      std::memchr(p, ',', tuple.size()));
+  const char* comma =
+      static_cast<const char*>(std::memchr(p, ',', tuple.size()));
   if (comma == nullptr) return false;
   const char* latitude_end = static_cast<const char*>(
       std::memchr(comma + 1, ',', static_cast<std::size_t>(end - comma - 1)));
@@ -57,14 +58,15 @@ class KmlHandler : public XmlTrackHandler {
  public:
   explicit KmlHandler(TrackFile& file) : XmlTrackHandler("kml"), file_(file) {}
 
-  void start_element(const XmlName& name, const char** /*attributes*/) override {
+  void start_element(const XmlName& name,
+                     const char** /*attributes*/) override {
     if (!enter(name)) return;
     const int depth = this->depth();
     bool in_root = name.space == root_space();
     bool in_track_space = in_root || name.space == kGoogleExtensions;
     bool line = (in_root && name.local == "LineString") ||
                 (in_track_space && name.local == "Track");
-    TextKind kind = in_root && name.local == "coordinates" ? kTuples
+    TextKind kind = in_root && name.local == "coordinates"    ? kTuples
                     : in_track_space && name.local == "coord" ? kCoord
                     : in_track_space && name.local == "when"  ? kWhen
                                                               : kNone;

@@ -14,10 +14,10 @@
 // Only a Track (gx:Track, or KML 2.3's Track) has times: its `when`
 // elements (in the root's namespace, or the extensions') pair with its coord
 // elements in order, the i-th when being the time of the i-th coord,
-// whether that coord gives a point or not.  A when is an ISO 8601 time (formats/iso_time.h); one that is no
-// such time (a date alone, say) gives its coord none.  When the counts
-// differ, the coords past the last when have no time.  A LineString's
-// points have none.
+// whether that coord gives a point or not.  A when is an ISO 8601 time
+// (formats/iso_time.h); one that is no such time (a date alone, say) gives its
+// coord none.  When the counts differ, the coords past the last when have no
+// time.  A LineString's points have none.
 //
 // Points (Placemark Point), polygons (LinearRing) and all other elements
 // are not read.  KML has no routes of its own: a planned route is a

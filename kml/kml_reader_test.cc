@@ -89,8 +89,9 @@ TEST(KmlReader, LinesAndTracks) {
 }
 
 TEST(KmlReader, CutShortKeepsPointsWithWarning) {
-  std::string whole = kml("<LineString><coordinates>2,1 4,3 6,5"
-                          "</coordinates></LineString>");
+  std::string whole =
+      kml("<LineString><coordinates>2,1 4,3 6,5"
+          "</coordinates></LineString>");
   TrackFile file = read_bytes(whole.substr(0, whole.find("6,5")));
   EXPECT_EQ(tracks_text(file), "1 2;3 4");
   EXPECT_EQ(file.warnings.size(), 1u);
@@ -99,9 +100,8 @@ TEST(KmlReader, CutShortKeepsPointsWithWarning) {
 TEST(KmlReader, LongCoordinatesAcrossBuffers) {
   std::string coordinates;
   for (int i = 0; i < 20000; ++i) coordinates += "37.123456,55.654321,123.5 ";
-  TrackFile file = read_bytes(
-      kml("<LineString><coordinates>" + coordinates +
-          "</coordinates></LineString>"));
+  TrackFile file = read_bytes(kml("<LineString><coordinates>" + coordinates +
+                                  "</coordinates></LineString>"));
   ASSERT_EQ(file.tracks.size(), 1u);
   EXPECT_EQ(file.tracks[0].points.size(), 20000u);
   for (const GeoPoint& p : file.tracks[0].points) {

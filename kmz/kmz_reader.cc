@@ -186,11 +186,16 @@ class EntrySource : public XmlChunkSource {
  private:
   static std::string describe(int status) {
     switch (status) {
-      case UNZ_CRCERROR: return "its CRC does not match";
-      case Z_DATA_ERROR: return "its deflate data is invalid";
-      case Z_MEM_ERROR: return "out of memory";
-      case UNZ_ERRNO: return "the archive ends within it";
-      default: return "minizip error " + std::to_string(status);
+      case UNZ_CRCERROR:
+        return "its CRC does not match";
+      case Z_DATA_ERROR:
+        return "its deflate data is invalid";
+      case Z_MEM_ERROR:
+        return "out of memory";
+      case UNZ_ERRNO:
+        return "the archive ends within it";
+      default:
+        return "minizip error " + std::to_string(status);
     }
   }
 

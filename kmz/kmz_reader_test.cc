@@ -1,8 +1,8 @@
 #include "kmz/kmz_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <minizip/zip.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -50,11 +50,11 @@ std::string zip_archive(const std::vector<Entry>& entries) {
   zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
   EXPECT_NE(zip, nullptr);
   for (const Entry& entry : entries) {
-    EXPECT_EQ(zipOpenNewFileInZip64(zip, entry.name.c_str(), nullptr, nullptr,
-                                    0, nullptr, 0, nullptr, entry.method,
-                                    entry.method ? Z_DEFAULT_COMPRESSION : 0,
-                                    0),
-              ZIP_OK);
+    EXPECT_EQ(
+        zipOpenNewFileInZip64(zip, entry.name.c_str(), nullptr, nullptr, 0,
+                              nullptr, 0, nullptr, entry.method,
+                              entry.method ? Z_DEFAULT_COMPRESSION : 0, 0),
+        ZIP_OK);
     EXPECT_EQ(zipWriteInFileInZip(zip, entry.data.data(),
                                   static_cast<unsigned>(entry.data.size())),
               ZIP_OK);
@@ -88,15 +88,18 @@ TEST(KmzReader, ReadsTheKmlFileGoogleEarthShows) {
        {{"other.kml", kml("2,1")}, {"doc.kml", kml("4,3 6,5")}},
        "3 4;5 6"},
       {"else the first .kml, in any case",
-       {{"files/a.txt", "x"}, {"files/Trip.KML", kml("2,1")},
+       {{"files/a.txt", "x"},
+        {"files/Trip.KML", kml("2,1")},
         {"later.kml", kml("4,3")}},
        "1 2"},
       {"doc.kml in a folder is no doc.kml",
-       {{"sub/doc.kml", kml("2,1")}, {"doc.kml.bak", kml("6,5")},
+       {{"sub/doc.kml", kml("2,1")},
+        {"doc.kml.bak", kml("6,5")},
         {"z.kml", kml("4,3")}},
        "1 2"},
       {"images beside the KML",
-       {{"images/icon.png", kPng}, {"doc.kml", kml("2,1 4,3")},
+       {{"images/icon.png", kPng},
+        {"doc.kml", kml("2,1 4,3")},
         {"images/photo.png", kPng, 0}},
        "1 2;3 4"},
       {"a stored entry", {{"doc.kml", kml("2,1 4,3"), 0}}, "1 2;3 4"},
@@ -127,7 +130,8 @@ TEST(KmzReader, LooksLikeKmzByTheZipHeader) {
   };
   for (const auto& c : cases) {
     FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(), static_cast<std::int64_t>(c.head.size()),
+                  c.head.size(),
+                  static_cast<std::int64_t>(c.head.size()),
                   {}};
     EXPECT_EQ(looks_like_kmz(head), c.kmz) << c.head.substr(0, 8);
   }

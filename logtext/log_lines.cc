@@ -54,7 +54,8 @@ std::int64_t days_from_civil(int year, int month, int day) {
   std::int64_t y = month <= 2 ? year - 1 : year;
   std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   std::int64_t year_of_era = y - era * 400;
-  std::int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  std::int64_t day_of_year =
+      (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
   std::int64_t day_of_era =
       year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
   return era * 146097 + day_of_era - 719468;
@@ -76,7 +77,8 @@ bool ddmmyy_days(const char* text, std::int64_t& days) {
     return false;
   }
   int year = yy >= 80 ? 1900 + yy : 2000 + yy;
-  static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30,
+                                       31, 31, 30, 31, 30, 31};
   bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
   if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] ||
       (month == 2 && day == 29 && !leap)) {

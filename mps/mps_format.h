@@ -82,13 +82,13 @@ struct MpsRules {
 // within 32 bits, so a file past 2 GiB ends the walk rather than wrapping
 // it; a name of more than 150 characters spoils the record; the head is
 // read whatever the length says.
-inline constexpr MpsRules kKeswinRules{-4, std::numeric_limits<std::int32_t>::max(),
-                                       150, false};
+inline constexpr MpsRules kKeswinRules{
+    -4, std::numeric_limits<std::int32_t>::max(), 150, false};
 // tracksbin make: no negative length, any position and name, the head
 // within its record.
-inline constexpr MpsRules kReaderRules{0, std::numeric_limits<std::int64_t>::max(),
-                                       std::numeric_limits<std::int64_t>::max(),
-                                       true};
+inline constexpr MpsRules kReaderRules{
+    0, std::numeric_limits<std::int64_t>::max(),
+    std::numeric_limits<std::int64_t>::max(), true};
 
 struct MpsRecord {
   std::int64_t position;  // of its length field
@@ -98,12 +98,12 @@ struct MpsRecord {
 
 // Where one step of the record walk stopped.
 enum class MpsStep {
-  kRecord,          // at a record of nonzero length, after its type byte
-  kBadPosition,     // negative, past the last position, or cannot be sought
-  kEnd,             // the file ends where a record would begin
-  kLengthCut,       // 1 to 3 bytes of length
-  kLengthRefused,   // a length below the rules' least length
-  kTypeMissing,     // the file ends where the type byte should be
+  kRecord,         // at a record of nonzero length, after its type byte
+  kBadPosition,    // negative, past the last position, or cannot be sought
+  kEnd,            // the file ends where a record would begin
+  kLengthCut,      // 1 to 3 bytes of length
+  kLengthRefused,  // a length below the rules' least length
+  kTypeMissing,    // the file ends where the type byte should be
 };
 
 // One step of the record walk from the record at `position`, passing over

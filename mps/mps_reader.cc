@@ -39,8 +39,9 @@ bool read_track_record(InputStream& input, std::int64_t record,
                               " is cut short before its point count");
       return false;
     case MpsHead::kNegativeCount:
-      file.warnings.push_back("track record" + at_byte(record) +
-                              " has a negative point count; reading ends there");
+      file.warnings.push_back(
+          "track record" + at_byte(record) +
+          " has a negative point count; reading ends there");
       return false;
   }
   std::int64_t left = static_cast<std::int64_t>(length) - used;
@@ -71,9 +72,8 @@ bool read_track_record(InputStream& input, std::int64_t record,
   if (!track.points.empty()) file.tracks.push_back(std::move(track));
   if (file_ended) {
     file.warnings.push_back("file ends inside the track record" +
-                            at_byte(record) + " after " +
-                            std::to_string(read) + " of its " +
-                            std::to_string(count) + " points");
+                            at_byte(record) + " after " + std::to_string(read) +
+                            " of its " + std::to_string(count) + " points");
     return false;
   }
   if (read < count) {

@@ -45,8 +45,8 @@ TEST(MpsReader, RecordsAndDamage) {
        track(a, 2) + record('W', "xyz") + track(b, 1), "10 20;11 21|-30 -40",
        0},
       {"length 0 records passed over, empty track dropped",
-       int32(0) + "T" + int32(0) + "X" + track("", 0) + track(b, 1),
-       "-30 -40", 0},
+       int32(0) + "T" + int32(0) + "X" + track("", 0) + track(b, 1), "-30 -40",
+       0},
       {"count beyond the record: the points that fit, walk goes on",
        track(a, 5) + track(b, 1), "10 20;11 21|-30 -40", 1},
       {"file cut inside a point: earlier points kept",
@@ -69,8 +69,8 @@ TEST(MpsReader, RecordsAndDamage) {
 }
 
 TEST(MpsReader, RoutesAreCountedNotRead) {
-  const std::string bytes = kHeader + record('R', "route") +
-                            record('R', "route2");
+  const std::string bytes =
+      kHeader + record('R', "route") + record('R', "route2");
   for (bool include_routes : {false, true}) {
     TrackFile file = read_bytes(bytes, include_routes);
     EXPECT_TRUE(file.tracks.empty());

@@ -31,8 +31,8 @@ void MpsSource::restart(std::int64_t /*start_position*/) {
 MpsSource::WalkResult MpsSource::find_track_record(InputStream& input) {
   for (;;) {
     MpsRecord record;
-    switch (next_mps_record(input, kKeswinRules, next_record_position_,
-                            record)) {
+    switch (
+        next_mps_record(input, kKeswinRules, next_record_position_, record)) {
       case MpsStep::kRecord:
         if (record.type != kMpsTrackType) continue;
         track_state_ = track_found;
@@ -79,7 +79,8 @@ MpsSource::ReadResult MpsSource::parse_point(InputStream& input,
   if (track_state_ == track_found) {
     // By Keswin's rules the head is read whatever the record's length says.
     std::int64_t used = 0;
-    MpsHead head = read_mps_track_head(input, kKeswinRules, 0, points_left_, used);
+    MpsHead head =
+        read_mps_track_head(input, kKeswinRules, 0, points_left_, used);
     if (head != MpsHead::kRead) return head_failure(head);
     track_state_ = in_points;
   }

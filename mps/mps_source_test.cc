@@ -1,6 +1,6 @@
+#include "mps/mps_source.h"
 #include "core/console.h"
 #include "core/run_error.h"
-#include "mps/mps_source.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -20,11 +20,11 @@
 namespace tracks {
 namespace {
 
-using mps_file::Semicircles;
 using mps_file::header;
 using mps_file::int32;
 using mps_file::point;
 using mps_file::record;
+using mps_file::Semicircles;
 using mps_file::track;
 using mps_file::track_front;
 using namespace std::string_literals;
@@ -72,11 +72,9 @@ TEST_P(SemicirclesTest, ConvertsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SemicirclesTest,
-    testing::Values(DegreesCase{0, 0.0},
-                    DegreesCase{1, 180.0 / 2147483648.0},
+    testing::Values(DegreesCase{0, 0.0}, DegreesCase{1, 180.0 / 2147483648.0},
                     DegreesCase{-1, -180.0 / 2147483648.0},
-                    DegreesCase{1 << 30, 90.0},
-                    DegreesCase{-(1 << 30), -90.0},
+                    DegreesCase{1 << 30, 90.0}, DegreesCase{-(1 << 30), -90.0},
                     DegreesCase{INT32_MIN, -180.0},
                     DegreesCase{INT32_MAX, 180.0 - 180.0 / 2147483648.0},
                     DegreesCase{665123408, degrees(665123408)}));
@@ -181,7 +179,8 @@ TEST_P(WalkTest, VisitsRecordsInOrder) {
 std::vector<WalkCase> walk_cases() {
   const std::string empty_track = track("a", {});  // 16 bytes
   const std::string hidden = record('W', track("x", {{1, 2}}));
-  const std::int64_t after_hidden = 6 + static_cast<std::int64_t>(hidden.size());
+  const std::int64_t after_hidden =
+      6 + static_cast<std::int64_t>(hidden.size());
   const std::int64_t beyond = 6 + std::int64_t{INT32_MAX} + 5;
   using W = MpsSource::WalkResult;
   return {
@@ -415,7 +414,9 @@ std::vector<ReadCase> read_cases() {
        {a, b, c},
        ""},
       {"only empty track records", track("a", {}) + track("b", {}), {}, ""},
-      {"name of 150 characters", track(std::string(150, 'n'), {a, b}), {a, b},
+      {"name of 150 characters",
+       track(std::string(150, 'n'), {a, b}),
+       {a, b},
        ""},
       {"name of 151 characters ends the input",
        track("a", {a}) + track(std::string(151, 'n'), {b}) + track("c", {c}),
@@ -430,23 +431,33 @@ std::vector<ReadCase> read_cases() {
        {a, b},
        error},
       {"count beyond the points",
-       record('T', track_front("a", 9) + point(a) + point(b)), {a, b}, error},
+       record('T', track_front("a", 9) + point(a) + point(b)),
+       {a, b},
+       error},
       {"tail of the last point cut",
-       record('T', track_front("a", 2) + point(a) + point(b, 0)), {a, b}, ""},
+       record('T', track_front("a", 2) + point(a) + point(b, 0)),
+       {a, b},
+       ""},
       {"tail cut before the last point",
-       record('T', track_front("a", 3) + point(a) + point(b, 7)), {a, b},
+       record('T', track_front("a", 3) + point(a) + point(b, 7)),
+       {a, b},
        error},
       {"negative count ends the input",
        track("a", {a}) + record('T', track_front("b", -1)) + track("c", {b}),
        {a},
        error},
       {"a length of -5 ends the input",
-       track("a", {a}) + record(-5, 'T', "") + track("c", {b}), {a}, ""},
+       track("a", {a}) + record(-5, 'T', "") + track("c", {b}),
+       {a},
+       ""},
       {"the lowest length ends the input",
-       track("a", {a}) + record(INT32_MIN, 'T', "") + track("c", {b}), {a},
+       track("a", {a}) + record(INT32_MIN, 'T', "") + track("c", {b}),
+       {a},
        ""},
       {"a length field cut short ends the input",
-       track("a", {a, b}) + "\x05\x00", {a, b}, ""},
+       track("a", {a, b}) + "\x05\x00",
+       {a, b},
+       ""},
       // The walk goes on inside the points just read: at the second point,
       // whose bytes pass for an other record of length 26, and so on.
       {"a length shorter than the contents",
@@ -462,9 +473,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadPointTest, testing::ValuesIn(read_cases()));
 
 TEST(ReadPointTest, RestartGivesTheSameSequence) {
   const std::vector<Semicircles> points = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
-  auto in = memory_stream(header() + track("a", {points[0], points[1]}) +
-                          record('W', "xyz") +
-                          track("b", {points[2], points[3]}));
+  auto in =
+      memory_stream(header() + track("a", {points[0], points[1]}) +
+                    record('W', "xyz") + track("b", {points[2], points[3]}));
   CapturedConsole out;
   MpsSource source(out.console());
   source.check_header(*in);
@@ -554,8 +565,8 @@ TEST_P(ConvertingPassTest, MissingPointsEndTheRunWithStatus13) {
   CapturedConsole out;
   ShrinkingSource source(out.console(), input, front.size() + c.cut);
   const ProgramInfo program = {"banner\n", "notice\n", "usage\n", false};
-  EXPECT_EQ(13, run_converter(program, source, {input, output, "/d0"},
-                              out.file()));
+  EXPECT_EQ(13,
+            run_converter(program, source, {input, output, "/d0"}, out.file()));
   EXPECT_EQ("Input  file: " + input + " \nOutput file: " + output +
                 " \nTrack breaking distance: 0 \n" + c.messages,
             out.text());
@@ -568,13 +579,12 @@ TEST_P(ConvertingPassTest, MissingPointsEndTheRunWithStatus13) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, ConvertingPassTest,
-    testing::Values(
-        ShrinkCase{"track record gone", 0,
-                   "Input file read error (-1)!\nnum=3\n"},
-        ShrinkCase{"second point cut", 16 + 31 + 6,
-                   "Track 1 start at 45.000000 , 22.500000 \n"
-                   "Track read error!\n"
-                   "Input file read error (-1)!\nnum=2\n"}));
+    testing::Values(ShrinkCase{"track record gone", 0,
+                               "Input file read error (-1)!\nnum=3\n"},
+                    ShrinkCase{"second point cut", 16 + 31 + 6,
+                               "Track 1 start at 45.000000 , 22.500000 \n"
+                               "Track read error!\n"
+                               "Input file read error (-1)!\nnum=2\n"}));
 
 // ---- the sample in examples/ ----
 

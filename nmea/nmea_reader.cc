@@ -35,7 +35,8 @@ enum class Check { kRight, kWrong, kAbsent };
 Check check_sentence(std::string_view sentence, std::string_view& body) {
   std::size_t star = sentence.find('*');
   if (star == std::string_view::npos) {
-    while (!sentence.empty() && (sentence.back() == ' ' || sentence.back() == '\t')) {
+    while (!sentence.empty() &&
+           (sentence.back() == ' ' || sentence.back() == '\t')) {
       sentence.remove_suffix(1);
     }
     body = sentence;
@@ -129,7 +130,8 @@ bool read_position(const Fields& fields, std::size_t first, GeoPoint& point) {
 class FixTrack {
  public:
   // A fix at `tod` ms of the day; `days` is the date of an RMC, or null.
-  void add(const GeoPoint& position, std::int64_t tod, const std::int64_t* days) {
+  void add(const GeoPoint& position, std::int64_t tod,
+           const std::int64_t* days) {
     if (days != nullptr) {
       if (!dated_) date_waiting(*days, tod);
       dated_ = true;
@@ -258,7 +260,8 @@ void read_nmea(InputStream& input, const ReadOptions& /*options*/,
     std::size_t dollar = line.rfind('$');
     if (dollar == std::string::npos) continue;
     std::string_view body;
-    Check check = check_sentence(std::string_view(line).substr(dollar + 1), body);
+    Check check =
+        check_sentence(std::string_view(line).substr(dollar + 1), body);
     split_fields(body, fields);
     std::string_view address = fields.at[0];
     bool standard = address.size() == 5 && is_address(address);
@@ -285,22 +288,26 @@ void read_nmea(InputStream& input, const ReadOptions& /*options*/,
   bool dated = track.dated();
   Track result;
   result.points = track.finish();
-  if (result.points.empty()) throw TrackFileError("NMEA log holds no valid fix");
+  if (result.points.empty())
+    throw TrackFileError("NMEA log holds no valid fix");
   if (wrong_checksums.count > 0) {
-    file.warnings.push_back(tally_warning(wrong_checksums, "sentence", "sentences",
+    file.warnings.push_back(tally_warning(wrong_checksums, "sentence",
+                                          "sentences",
                                           "with a wrong checksum passed over"));
   }
   if (malformed.count > 0) {
-    file.warnings.push_back(tally_warning(malformed, "RMC or GGA sentence",
-                                          "RMC or GGA sentences",
-                                          "with a malformed field passed over"));
+    file.warnings.push_back(
+        tally_warning(malformed, "RMC or GGA sentence", "RMC or GGA sentences",
+                      "with a malformed field passed over"));
   }
   if (cut_line > 0) {
     file.warnings.push_back("file ends inside the sentence at line " +
-                            std::to_string(cut_line) + ", which is passed over");
+                            std::to_string(cut_line) +
+                            ", which is passed over");
   }
   if (!dated) {
-    file.warnings.push_back("no RMC sentence gives the date: the points keep no time");
+    file.warnings.push_back(
+        "no RMC sentence gives the date: the points keep no time");
   }
   file.tracks.push_back(std::move(result));
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/track_file_text.h"
 #include "tests/memory_stream.h"
+#include "tests/track_file_text.h"
 
 namespace tracks {
 namespace {
@@ -28,8 +28,8 @@ std::string rmc(const std::string& time, const std::string& date,
 
 std::string gga(const std::string& time, const std::string& quality = "1",
                 const std::string& talker = "GP") {
-  return sentence(talker + "GGA," + time + ",4807.038,N,01131.000,E," + quality +
-                  ",08,0.9,545.4,M,46.9,M,,");
+  return sentence(talker + "GGA," + time + ",4807.038,N,01131.000,E," +
+                  quality + ",08,0.9,545.4,M,46.9,M,,");
 }
 
 TrackFile read(const std::string& bytes) { return read_with(read_nmea, bytes); }
@@ -62,8 +62,8 @@ TEST(NmeaReader, FixesDatesAndDamage) {
       {"any talker, fractions of a second",
        gga("120000.25", "1", "GN") + gga("120001.5", "2", "BD") +
            sentence("GLRMC,120002.125,A,4807.038,N,01131.000,E,,,010324,,"),
-       at("2024-03-01T12:00:00.250") + ";" + at("2024-03-01T12:00:01.500") + ";" +
-           at("2024-03-01T12:00:02.125"),
+       at("2024-03-01T12:00:00.250") + ";" + at("2024-03-01T12:00:01.500") +
+           ";" + at("2024-03-01T12:00:02.125"),
        ""},
       {"invalid fixes and other sentences passed over silently",
        rmc("120000", "010324", "V") + gga("120001", "0") +
@@ -76,18 +76,19 @@ TEST(NmeaReader, FixesDatesAndDamage) {
       {"midnight: a GGA past it before the RMC of the new day",
        rmc("235959", "310324") + gga("000000") + rmc("000000", "010424") +
            gga("000001"),
-       at("2024-03-31T23:59:59.000") + ";" + at("2024-04-01T00:00:00.000") + ";" +
-           at("2024-04-01T00:00:01.000"),
+       at("2024-03-31T23:59:59.000") + ";" + at("2024-04-01T00:00:00.000") +
+           ";" + at("2024-04-01T00:00:01.000"),
        ""},
       {"GGA fixes before the first date wait for it, across midnight",
        gga("235958") + gga("000000") + gga("000001") + rmc("000001", "010424"),
-       at("2024-03-31T23:59:58.000") + ";" + at("2024-04-01T00:00:00.000") + ";" +
-           at("2024-04-01T00:00:01.000"),
+       at("2024-03-31T23:59:58.000") + ";" + at("2024-04-01T00:00:00.000") +
+           ";" + at("2024-04-01T00:00:01.000"),
        ""},
       {"two-digit years", rmc("000000", "311299") + rmc("000000", "010100"),
        at("1999-12-31T00:00:00.000"), ""},
       {"wrong checksums passed over, absent ones taken",
-       rmc("120000", "010324") + "$GPGGA,120001,4807.038,N,01131.000,E,1,,,,,,,,*00\r\n" +
+       rmc("120000", "010324") +
+           "$GPGGA,120001,4807.038,N,01131.000,E,1,,,,,,,,*00\r\n" +
            "$GPGGA,120002,4807.038,N,01131.000,E,1,,,,,,,,\r\n" +
            "$GPGGA,120003,4807.038,N,01131.000,E,1,,,,,,,,*5x\r\n",
        at("2024-03-01T12:00:00.000") + ";" + at("2024-03-01T12:00:02.000"),
@@ -102,14 +103,18 @@ TEST(NmeaReader, FixesDatesAndDamage) {
            sentence("GPGGA,250000,4807.038,N,01131.000,E,1") +
            "$GPGGA,120007,4807.0\r\n" + gga("120008"),
        at("2024-03-01T12:00:00.000") + ";" + at("2024-03-01T12:00:08.000"),
-       "7 RMC or GGA sentences with a malformed field passed over, the first at "
+       "7 RMC or GGA sentences with a malformed field passed over, the first "
+       "at "
        "line 2"},
       {"LF alone, blank lines, bytes before the $",
-       "\n\n$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\n"
-       "\x01garbage$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4D",
+       "\n\n$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*"
+       "6A\n"
+       "\x01garbage$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,"
+       "M,,*4D",
        at("1994-03-23T12:35:19.000") + ";" + at("1994-03-23T12:35:20.000"), ""},
       {"a file cut in the middle of a sentence",
-       rmc("120000", "010324") + "$GPRMC,120001,A,4807.038,N,01131.000,E,,,0103",
+       rmc("120000", "010324") +
+           "$GPRMC,120001,A,4807.038,N,01131.000,E,,,0103",
        at("2024-03-01T12:00:00.000"),
        "file ends inside the sentence at line 2, which is passed over"},
   };
@@ -122,7 +127,8 @@ TEST(NmeaReader, FixesDatesAndDamage) {
 
 TEST(NmeaReader, NoValidFixIsAnError) {
   for (const std::string& log :
-       {std::string(), std::string("hello\n"), rmc("120000", "010324", "V") + gga("120000", "0")}) {
+       {std::string(), std::string("hello\n"),
+        rmc("120000", "010324", "V") + gga("120000", "0")}) {
     EXPECT_THROW(read(log), TrackFileError);
   }
 }
@@ -148,7 +154,9 @@ TEST(NmeaReader, RecognisedByItsFirstLines) {
   };
   for (const Case& c : cases) {
     FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(), static_cast<std::int64_t>(c.head.size()), {}};
+                  c.head.size(),
+                  static_cast<std::int64_t>(c.head.size()),
+                  {}};
     EXPECT_EQ(looks_like_nmea(head), c.nmea) << c.head;
   }
 }

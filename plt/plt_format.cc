@@ -14,7 +14,8 @@ PltHeader read_plt_header(InputStream& input, bool need_end) {
   if (!read_plt_line(input, sizeof words, need_end, keep)) {
     return PltHeader::kNoLine;
   }
-  if (kept < sizeof words || std::memcmp(words, kPltHeaderTag, sizeof words) != 0) {
+  if (kept < sizeof words ||
+      std::memcmp(words, kPltHeaderTag, sizeof words) != 0) {
     return PltHeader::kNotPlt;
   }
   auto drop = [](const unsigned char*, std::size_t) {};

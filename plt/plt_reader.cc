@@ -26,7 +26,8 @@ class PltLines {
   bool next(std::string& line) {
     line.clear();
     int c;
-    while ((c = input_.get()) >= 0 && is_plt_line_end(static_cast<unsigned char>(c))) {
+    while ((c = input_.get()) >= 0 &&
+           is_plt_line_end(static_cast<unsigned char>(c))) {
       line_end(c);
     }
     if (c < 0) return false;
@@ -58,7 +59,8 @@ class PltLines {
 
 // The text of a field: from `begin` up to the next comma or the line's end.
 const char* field_end(const char* begin, const char* end) {
-  const void* comma = std::memchr(begin, ',', static_cast<std::size_t>(end - begin));
+  const void* comma =
+      std::memchr(begin, ',', static_cast<std::size_t>(end - begin));
   return comma != nullptr ? static_cast<const char*>(comma) : end;
 }
 

@@ -46,7 +46,8 @@ bool PltSource::next_line(InputStream& input, Line& line) {
   std::size_t available = static_cast<std::size_t>(input.end() - p);
   std::size_t window = kPltLineLimit + 1;
   if (available < window) window = available;
-  if (const unsigned char* line_end = find_first_of<'\n', '\r', '\0'>(p, p + window)) {
+  if (const unsigned char* line_end =
+          find_first_of<'\n', '\r', '\0'>(p, p + window)) {
     line.begin = reinterpret_cast<const char*>(p);
     line.end = reinterpret_cast<const char*>(line_end);
     input.advance(static_cast<std::size_t>(line_end - p) + 1);

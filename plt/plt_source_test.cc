@@ -24,9 +24,7 @@ struct LineCase {
 };
 
 // Keeps test names short and readable.
-void PrintTo(const LineCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadTextLineTest : public testing::TestWithParam<LineCase> {};
 
@@ -57,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"blank lines anywhere", "\n\r\na\n\n\r\nb\n\n", {"a", "b"}},
         LineCase{"blanks are text", "  \n\t\n", {"  ", "\t"}},
         LineCase{"no final line end", "a\nbc", {"a"}},
-        LineCase{"other bytes are text", "\x1a\xff\xfe\t;\n",
-                 {"\x1a\xff\xfe\t;"}},
+        LineCase{
+            "other bytes are text", "\x1a\xff\xfe\t;\n", {"\x1a\xff\xfe\t;"}},
         LineCase{"exactly the limit", k150 + "\r\nz\n", {k150, "z"}},
         LineCase{"limit without line end", k150, {}},
         LineCase{"longer lines are cut", k150 + "yyyy\r\nz\n", {k150, "z"}},
@@ -140,8 +138,8 @@ TEST(ParsePointTest, KeepsOnly150Characters) {
   std::string late_comma = std::string(150, '1') + ",5";
   std::string one_over = "1," + std::string(145, ' ') + "2.5" + "7";
   ASSERT_EQ(151u, one_over.size());
-  auto in = memory_stream(padded + "\n" + late_comma + "\n" + one_over +
-                          "\r\n1,2\n");
+  auto in =
+      memory_stream(padded + "\n" + late_comma + "\n" + one_over + "\r\n1,2\n");
   PltSource source;
   TrackPoint point;
   ASSERT_EQ(Result::kPoint, source.parse_point(*in, point));
@@ -211,11 +209,28 @@ Result reference_parse(InputStream& in, TrackPoint& point) {
 // Lines of every length and shape, some straddling the edges of the
 // stream's 64 KiB blocks, some longer than the limit.
 std::string assorted_lines() {
-  const char* fields[] = {
-      "55.755831", "  -37.5", "100", "-100.0000000000000001", "100.00000000000002",
-      "370", "370.0000000000001", "-369.99", "1e2", "0.1e3", "1.000001e2",
-      "  \t", "", "abc", "1e400", "99.99999999999999999", "00000000000000000042",
-      "12345678901234567890123", "3.7E1", ".5", "-", "55.5e"};
+  const char* fields[] = {"55.755831",
+                          "  -37.5",
+                          "100",
+                          "-100.0000000000000001",
+                          "100.00000000000002",
+                          "370",
+                          "370.0000000000001",
+                          "-369.99",
+                          "1e2",
+                          "0.1e3",
+                          "1.000001e2",
+                          "  \t",
+                          "",
+                          "abc",
+                          "1e400",
+                          "99.99999999999999999",
+                          "00000000000000000042",
+                          "12345678901234567890123",
+                          "3.7E1",
+                          ".5",
+                          "-",
+                          "55.5e"};
   const char* line_ends[] = {"\r\n", "\n", "\r"};
   std::string bytes;
   std::uint32_t state = 7;
@@ -256,10 +271,12 @@ TEST(ReadPointTest, ReadsLinesInPlaceAsThroughTheLineBuffer) {
     ASSERT_EQ(reference->tell(), in->tell()) << "line " << line;
     if (result == Result::kEnd) break;
     if (result == Result::kPoint) {
-      ASSERT_EQ(0, std::memcmp(&expected.latitude, &point.latitude,
-                               sizeof(double))) << "line " << line;
-      ASSERT_EQ(0, std::memcmp(&expected.longitude, &point.longitude,
-                               sizeof(double))) << "line " << line;
+      ASSERT_EQ(
+          0, std::memcmp(&expected.latitude, &point.latitude, sizeof(double)))
+          << "line " << line;
+      ASSERT_EQ(
+          0, std::memcmp(&expected.longitude, &point.longitude, sizeof(double)))
+          << "line " << line;
     }
   }
 }

@@ -29,7 +29,8 @@ std::string point(const char* lat, const char* lon, const char* time = "") {
 
 std::string lap(const std::string& points) {
   return "<Lap StartTime=\"2024-05-01T08:30:15Z\"><TotalTimeSeconds>9"
-         "</TotalTimeSeconds><Track>" + points + "</Track></Lap>";
+         "</TotalTimeSeconds><Track>" +
+         points + "</Track></Lap>";
 }
 
 TEST(TcxReader, ActivitiesAndCourses) {
@@ -51,7 +52,8 @@ TEST(TcxReader, ActivitiesAndCourses) {
        "1 2;3 4"},
       {"courses",
        tcx("<Courses><Course><Name>c</Name><Lap/><Track>" + point("1", "2") +
-           point("3", "4") + "</Track><CoursePoint><Position><LatitudeDegrees>"
+           point("3", "4") +
+           "</Track><CoursePoint><Position><LatitudeDegrees>"
            "9</LatitudeDegrees><LongitudeDegrees>9</LongitudeDegrees>"
            "</Position></CoursePoint></Course><Course><Track>" +
            point("5", "6") + "</Track></Course></Courses>"),
@@ -81,8 +83,10 @@ TEST(TcxReader, ActivitiesAndCourses) {
        "1 2"},
       {"the sports of a multisport session",
        tcx("<Activities><MultiSportSession><Id>x</Id><FirstSport><Activity>" +
-           lap(point("1", "2")) + "</Activity></FirstSport><NextSport>"
-           "<Transition/><Activity>" + lap(point("3", "4")) +
+           lap(point("1", "2")) +
+           "</Activity></FirstSport><NextSport>"
+           "<Transition/><Activity>" +
+           lap(point("3", "4")) +
            "</Activity></NextSport></MultiSportSession></Activities>"),
        "1 2|3 4"},
       {"a prefixed root",
@@ -102,12 +106,12 @@ TEST(TcxReader, ActivitiesAndCourses) {
 }
 
 TEST(TcxReader, TimesOfPoints) {
-  TrackFile file = read(tcx(
-      "<Activities><Activity>" +
-      lap(point("1", "2", "2024-05-01T08:30:15.250Z") +
-          point("1", "2", "2024-05-01T11:30:16+03:00") + point("1", "2") +
-          point("1", "2", "yesterday")) +
-      "</Activity></Activities>"));
+  TrackFile file =
+      read(tcx("<Activities><Activity>" +
+               lap(point("1", "2", "2024-05-01T08:30:15.250Z") +
+                   point("1", "2", "2024-05-01T11:30:16+03:00") +
+                   point("1", "2") + point("1", "2", "yesterday")) +
+               "</Activity></Activities>"));
   ASSERT_EQ(file.tracks.size(), 1u);
   const std::vector<GeoPoint>& points = file.tracks[0].points;
   ASSERT_EQ(points.size(), 4u);
@@ -118,9 +122,9 @@ TEST(TcxReader, TimesOfPoints) {
 }
 
 TEST(TcxReader, DamagedFiles) {
-  std::string whole = tcx("<Activities><Activity>" +
-                          lap(point("1", "2") + point("3", "4")) +
-                          "</Activity></Activities>");
+  std::string whole =
+      tcx("<Activities><Activity>" + lap(point("1", "2") + point("3", "4")) +
+          "</Activity></Activities>");
   TrackFile cut = read(whole.substr(0, whole.find("<LatitudeDegrees>3")));
   EXPECT_EQ(tracks_text(cut), "1 2");
   ASSERT_EQ(cut.warnings.size(), 1u);

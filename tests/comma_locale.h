@@ -43,12 +43,12 @@ inline CommaLocale find_comma_locale() {
 
 // Starts a locale test: skips it, or fails it when the locale was asked for,
 // if the comma locale cannot be used.
-#define TRACKS_NEED_COMMA_LOCALE(locale)                     \
-  do {                                                       \
-    if ((locale).name.empty()) {                             \
-      if ((locale).required) FAIL() << (locale).problem;     \
-      GTEST_SKIP() << (locale).problem;                      \
-    }                                                        \
+#define TRACKS_NEED_COMMA_LOCALE(locale)                 \
+  do {                                                   \
+    if ((locale).name.empty()) {                         \
+      if ((locale).required) FAIL() << (locale).problem; \
+      GTEST_SKIP() << (locale).problem;                  \
+    }                                                    \
   } while (0)
 
 #endif  // TRACKS_TESTS_COMMA_LOCALE_H_

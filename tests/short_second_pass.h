@@ -19,9 +19,7 @@ class ShortSecondPass : public PointSource {
   explicit ShortSecondPass(PointSource& inner, std::int64_t missing = 1)
       : inner_(inner), missing_(missing) {}
 
-  void check_header(InputStream& input) override {
-    inner_.check_header(input);
-  }
+  void check_header(InputStream& input) override { inner_.check_header(input); }
   std::int64_t start_position(InputStream& input) override {
     return inner_.start_position(input);
   }

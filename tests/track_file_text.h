@@ -34,13 +34,15 @@ inline std::string tracks_text(const TrackFile& file) {
 // milliseconds or when `milliseconds` asks for them always.
 inline std::string utc_text(std::int64_t time, bool milliseconds = false) {
   using namespace std::chrono;
-  const sys_time<std::chrono::milliseconds> when{std::chrono::milliseconds{time}};
+  const sys_time<std::chrono::milliseconds> when{
+      std::chrono::milliseconds{time}};
   const sys_days day = floor<days>(when);
   const year_month_day date{day};
   const hh_mm_ss<std::chrono::milliseconds> clock{when - day};
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d",
-                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()),
                 static_cast<unsigned>(date.day()),
                 static_cast<int>(clock.hours().count()),
                 static_cast<int>(clock.minutes().count()),

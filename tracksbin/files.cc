@@ -59,8 +59,7 @@ std::string image_file_problem(const std::string& path,
   if (failed) return "cannot be read" + reason(error);
   bytes.resize(size);
   if (total != size) {
-    return "is " + std::to_string(total) +
-           " bytes, not a Tracks.bin of 80008";
+    return "is " + std::to_string(total) + " bytes, not a Tracks.bin of 80008";
   }
   return image_problem(bytes.data(), bytes.size());
 }

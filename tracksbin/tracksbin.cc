@@ -48,23 +48,22 @@ int run_svg(const std::vector<std::string>& args, std::FILE* out,
 // (tracksbin/make/make.h for `make`).
 const Subcommand kSubcommands[] = {
     {"make", "[OPTIONS] FILE...",
-     "one Tracks.bin from .plt, .mps, GPX and KML files", run_make,
-     kMakeUsage},
-    {"info", "FILE", "points, tracks, lengths and warnings", run_info,
-     nullptr},
+     "one Tracks.bin from .plt, .mps, GPX and KML files", run_make, kMakeUsage},
+    {"info", "FILE", "points, tracks, lengths and warnings", run_info, nullptr},
     {"gpx", "FILE [OUT]", "GPX 1.1, one <trk> per track", run_gpx, nullptr},
-    {"geojson", "FILE [OUT]", "GeoJSON, one LineString per track",
-     run_geojson, nullptr},
+    {"geojson", "FILE [OUT]", "GeoJSON, one LineString per track", run_geojson,
+     nullptr},
     {"svg", "FILE [OUT]", "a picture of the tracks", run_svg, nullptr},
 };
 
 void print_usage(std::FILE* to) {
   Console console(to);
-  console.print("Usage: tracksbin COMMAND ARGUMENTS\n"
-                "Makes and reads Navitel Tracks.bin images.\n\n");
+  console.print(
+      "Usage: tracksbin COMMAND ARGUMENTS\n"
+      "Makes and reads Navitel Tracks.bin images.\n\n");
   for (const Subcommand& command : kSubcommands) {
-    std::string line = std::string("tracksbin ") + command.name + " " +
-                       command.arguments;
+    std::string line =
+        std::string("tracksbin ") + command.name + " " + command.arguments;
     console.print("  %-34s %s\n", line.c_str(), command.description);
   }
   console.print("  %-34s %s\n", "tracksbin --help", "this text");
@@ -177,8 +176,7 @@ int run_tracksbin(const std::vector<std::string>& args, std::FILE* out,
   }
   try {
     if (command == nullptr) {
-      throw CommandError(kTracksbinUsage,
-                         "unknown command '" + args[0] + "'");
+      throw CommandError(kTracksbinUsage, "unknown command '" + args[0] + "'");
     }
     return command->run(std::vector<std::string>(args.begin() + 1, args.end()),
                         out, err, read);

@@ -77,10 +77,16 @@ class TracksbinTest : public testing::Test {
 };
 
 TEST_F(TracksbinTest, BadCommandLinesAreUsageErrors) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"view"}, {"info"}, {"info", "a", "b"}, {"gpx"},
-      {"gpx", "a", "b", "c"}, {"svg", "a", "b", "c"}, {"geojson"},
-      {"INFO", "a"}, {""}};
+  const std::vector<std::vector<std::string>> cases = {{},
+                                                       {"view"},
+                                                       {"info"},
+                                                       {"info", "a", "b"},
+                                                       {"gpx"},
+                                                       {"gpx", "a", "b", "c"},
+                                                       {"svg", "a", "b", "c"},
+                                                       {"geojson"},
+                                                       {"INFO", "a"},
+                                                       {""}};
   for (const auto& args : cases) {
     Result result = run(args);
     std::string label = args.empty() ? "(none)" : args[0];
@@ -94,9 +100,9 @@ TEST_F(TracksbinTest, HelpListsEverySubcommand) {
   Result result = run({"--help"});
   EXPECT_EQ(0, result.status);
   EXPECT_EQ("", result.err);
-  for (const char* line : {"tracksbin info FILE", "tracksbin gpx FILE [OUT]",
-                           "tracksbin geojson FILE [OUT]",
-                           "tracksbin svg FILE [OUT]"}) {
+  for (const char* line :
+       {"tracksbin info FILE", "tracksbin gpx FILE [OUT]",
+        "tracksbin geojson FILE [OUT]", "tracksbin svg FILE [OUT]"}) {
     EXPECT_NE(std::string::npos, result.out.find(line)) << line;
   }
 }
@@ -109,10 +115,10 @@ TEST_F(TracksbinTest, WhatIsNoTracksBinFailsWithOneLine) {
   write("empty.bin", "");
   write("short.bin", image_.substr(0, 80007));
   write("long.bin", image_ + std::string(100000, 'x'));
-  write("count.bin", std::string(too_many.bytes().begin(),
-                                 too_many.bytes().end()));
-  write("negative.bin", std::string(negative.bytes().begin(),
-                                    negative.bytes().end()));
+  write("count.bin",
+        std::string(too_many.bytes().begin(), too_many.bytes().end()));
+  write("negative.bin",
+        std::string(negative.bytes().begin(), negative.bytes().end()));
   std::filesystem::create_directory(path("folder.bin"));
   const std::pair<std::string, std::string> cases[] = {
       {"missing.bin", "cannot be opened (No such file or directory)"},
@@ -120,7 +126,8 @@ TEST_F(TracksbinTest, WhatIsNoTracksBinFailsWithOneLine) {
       {"empty.bin", "is empty, not a Tracks.bin"},
       {"short.bin", "is 80007 bytes, not a Tracks.bin of 80008"},
       {"long.bin", "is 180008 bytes, not a Tracks.bin of 80008"},
-      {"count.bin", "has a point count of 10001, above 10000: not a Tracks.bin"},
+      {"count.bin",
+       "has a point count of 10001, above 10000: not a Tracks.bin"},
       {"negative.bin", "has a negative point count (-5), not a Tracks.bin"},
   };
   const auto before = files();
@@ -129,8 +136,7 @@ TEST_F(TracksbinTest, WhatIsNoTracksBinFailsWithOneLine) {
       Result result = run({command, path(name), path("out")});
       if (std::string(command) == "info") result = run({command, path(name)});
       EXPECT_EQ(kTracksbinBadInput, result.status) << name << command;
-      EXPECT_EQ("tracksbin: " + path(name) + ": " + problem + "\n",
-                result.err);
+      EXPECT_EQ("tracksbin: " + path(name) + ": " + problem + "\n", result.err);
       EXPECT_EQ("", result.out);
     }
   }
@@ -175,7 +181,8 @@ TEST_F(TracksbinTest, AFailedWriteLeavesNoFile) {
   std::filesystem::create_directory(path("folder"));
   const std::pair<std::string, std::string> cases[] = {
       {path("folder"), "cannot be written (is a folder)"},
-      {path("missing/out.gpx"), "cannot be written (No such file or directory)"},
+      {path("missing/out.gpx"),
+       "cannot be written (No such file or directory)"},
       {"/dev/full", "cannot be written (No space left on device)"},
   };
   for (const auto& [out, problem] : cases) {

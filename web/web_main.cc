@@ -2,9 +2,9 @@
 //
 // The page asks web_track_formats() once, for the list of formats it shows,
 // and calls web_run() once per program run, with the program's name as
-// argv[0] ("Tarrow", "Keswin", "Ralder", "tracksbin").  The run goes through the very
-// functions the native programs' main() calls, so the files it writes are
-// the native programs' to the byte.  What a program prints to standard
+// argv[0] ("Tarrow", "Keswin", "Ralder", "tracksbin").  The run goes through
+// the very functions the native programs' main() calls, so the files it writes
+// are the native programs' to the byte.  What a program prints to standard
 // output goes to the file out_name, what it prints to standard error to
 // err_name, so that the page gets the bytes unchanged, trailing blanks and
 // all.

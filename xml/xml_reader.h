@@ -47,10 +47,10 @@ class XmlHandler {
 XmlName split_xml_name(const char* name);
 
 struct XmlResult {
-  bool complete = false;   // the document was read to its end without error
-  bool stopped = false;    // the handler asked to stop (XmlParser::stop)
-  long line = 0;           // where the error lies, when neither of the above
-  std::string message;     // expat's description of the error
+  bool complete = false;  // the document was read to its end without error
+  bool stopped = false;   // the handler asked to stop (XmlParser::stop)
+  long line = 0;          // where the error lies, when neither of the above
+  std::string message;    // expat's description of the error
 };
 
 // A document that comes in pieces from elsewhere than an InputStream, such

@@ -10,10 +10,10 @@
 namespace tracks {
 namespace {
 
-using mps_file::Semicircles;
 using mps_file::header;
 using mps_file::point;
 using mps_file::record;
+using mps_file::Semicircles;
 using mps_file::track;
 using mps_file::track_front;
 using namespace std::string_literals;
@@ -31,8 +31,7 @@ ExpectedSlot slot(Semicircles p, bool starts_track) {
   return {p.longitude, p.latitude, starts_track};
 }
 
-const std::vector<ExpectedSlot> kTwoPoints = {slot(kA, true),
-                                              slot(kB, false)};
+const std::vector<ExpectedSlot> kTwoPoints = {slot(kA, true), slot(kB, false)};
 
 // The three points in two track records, among records of other kinds.
 std::string three_points() {
@@ -94,15 +93,15 @@ TEST_F(KeswinTest, DamageEndsTheInputWherePointsStop) {
        record('T', track_front("Walk", 3) + point(kA) + point(kB, 0)), error,
        kTwoPoints},
       {"tail of the last point cut",
-       record('T', track_front("Walk", 3) + point(kA) + point(kB) +
-                       point(kC, 0)),
+       record('T',
+              track_front("Walk", 3) + point(kA) + point(kB) + point(kC, 0)),
        "", kThreePoints},
       {"length of -5", two + record(-5, 'T', "") + track("x", {kC}), "",
        kTwoPoints},
       {"length of -6", two + record(-6, 'W', "") + track("x", {kC}), "",
        kTwoPoints},
-      {"lowest length", two + record(INT32_MIN, 'T', "") + track("x", {kC}),
-       "", kTwoPoints},
+      {"lowest length", two + record(INT32_MIN, 'T', "") + track("x", {kC}), "",
+       kTwoPoints},
       {"length past the end", two + record(1000, 'W', "") + track("x", {kC}),
        "", kTwoPoints},
       {"length field cut short", two + "\x05\x00\x00", "", kTwoPoints},
@@ -141,13 +140,11 @@ TEST_F(KeswinTest, InputFailuresLeaveTheOutputAlone) {
       {"text file", "OziExplorer Track Point File\r\n", 2,
        "Incorrect file format!\n"},
       {"only the header", header(), 12, short_file},
-      {"only zero-length records", header() + record(0, 'T', "") +
-                                       record(0, 'T', ""),
-       12, short_file},
+      {"only zero-length records",
+       header() + record(0, 'T', "") + record(0, 'T', ""), 12, short_file},
       {"no track records", header() + record('W', track("x", {kA, kB})), 12,
        short_file},
-      {"only empty track records", header() + track("a", {}) +
-                                       track("b", {}),
+      {"only empty track records", header() + track("a", {}) + track("b", {}),
        12, short_file},
       {"one point", header() + track("a", {kA}) + track("b", {}), 12,
        short_file},
@@ -155,13 +152,13 @@ TEST_F(KeswinTest, InputFailuresLeaveTheOutputAlone) {
        header() + track(std::string(151, 'n'), {kA, kB}), 12,
        error + short_file},
       {"negative count first",
-       header() + record('T', track_front("a", -2) + point(kA) + point(kB)),
-       12, error + short_file},
+       header() + record('T', track_front("a", -2) + point(kA) + point(kB)), 12,
+       error + short_file},
       {"one point and a cut one",
-       header() + record('T', track_front("a", 2) + point(kA) + "\x01\x02"),
-       12, error + short_file},
-      {"length of -5 first", header() + record(-5, 'T', "") + track("a", {kA, kB}),
-       12, short_file},
+       header() + record('T', track_front("a", 2) + point(kA) + "\x01\x02"), 12,
+       error + short_file},
+      {"length of -5 first",
+       header() + record(-5, 'T', "") + track("a", {kA, kB}), 12, short_file},
       {"lowest length first",
        header() + record(INT32_MIN, 'T', "") + track("a", {kA, kB}), 12,
        short_file},

@@ -72,12 +72,11 @@ TEST_F(LargeInputTest, PltPointsPast4GiB) {
       "Altitude is in Feet\r\nReserved 3\r\n0,2,255,Big,0,0,2,0\r\n4\r\n";
   // Each point line straddles its mark, so a position that wrapped at 2^31
   // or 2^32 would cut it.
-  std::string file = make_sparse(
-      "big.plt",
-      {{0, header + "55.750000,37.620000\r\n"},
-       {k2GiB - 8, "55.751000,37.621000\r\n"},
-       {k4GiB - 8, "56.000000,38.000000\r\n"},
-       {k4GiB + 1000000, "56.001000,38.001000\r\n"}});
+  std::string file =
+      make_sparse("big.plt", {{0, header + "55.750000,37.620000\r\n"},
+                              {k2GiB - 8, "55.751000,37.621000\r\n"},
+                              {k4GiB - 8, "56.000000,38.000000\r\n"},
+                              {k4GiB + 1000000, "56.001000,38.001000\r\n"}});
   ProgramRun run = this->run({file, "out.bin"});
   EXPECT_EQ(0, run.status) << run.output;
   expect_constant_memory(run);
@@ -92,13 +91,12 @@ TEST_F(LargeInputTest, GpxPointsPast4GiB) {
            "\"><ele>1</ele></trkpt>\n";
   };
   std::string file = make_sparse(
-      "big.gpx",
-      {{0, "<?xml version=\"1.0\"?>\n<gpx><trk><trkseg>\n" +
-               point("55.750000", "37.620000")},
-       {k2GiB - 20, point("55.751000", "37.621000")},
-       {k4GiB - 20, point("56.000000", "38.000000")},
-       {k4GiB + 1000000,
-        point("56.001000", "38.001000") + "</trkseg></trk></gpx>\n"}});
+      "big.gpx", {{0, "<?xml version=\"1.0\"?>\n<gpx><trk><trkseg>\n" +
+                          point("55.750000", "37.620000")},
+                  {k2GiB - 20, point("55.751000", "37.621000")},
+                  {k4GiB - 20, point("56.000000", "38.000000")},
+                  {k4GiB + 1000000, point("56.001000", "38.001000") +
+                                        "</trkseg></trk></gpx>\n"}});
   ProgramRun run = this->run({file, "out.bin"});
   EXPECT_EQ(0, run.status) << run.output;
   expect_constant_memory(run);

@@ -34,8 +34,8 @@ std::string gpx_track() {
   std::string text = "<?xml version=\"1.0\"?>\n<gpx><trk><trkseg>\n";
   for (const auto& p : kPoints) {
     char tag[80];
-    std::snprintf(tag, sizeof tag, "<trkpt lat=\"%.6f\" lon=\"%.6f\"></trkpt>\n",
-                  p[0], p[1]);
+    std::snprintf(tag, sizeof tag,
+                  "<trkpt lat=\"%.6f\" lon=\"%.6f\"></trkpt>\n", p[0], p[1]);
     text += tag;
   }
   return text + "</trkseg></trk></gpx>\n";
@@ -48,7 +48,10 @@ void put_int32(std::string& bytes, std::int32_t value) {
 
 // One track record of 31-byte points in semicircles (2^31 to 180 degrees).
 std::string mps_track() {
-  std::string payload("t\0" "12345", 7);
+  std::string payload(
+      "t\0"
+      "12345",
+      7);
   put_int32(payload, 3);
   for (const auto& p : kPoints) {
     put_int32(payload, static_cast<std::int32_t>(p[0] * 2147483648.0 / 180));
@@ -79,9 +82,9 @@ TEST_P(LocaleTest, CommaLocaleChangesNothing) {
   write_file(c.input_name, c.input());
 
   ProgramRun plain = run_in_environment({"LC_ALL=C"}, {c.input_name, "c.bin"});
-  ProgramRun comma = run_in_environment(
-      {"LC_ALL=" + locale.name, "LANG=" + locale.name},
-      {c.input_name, "comma.bin"});
+  ProgramRun comma =
+      run_in_environment({"LC_ALL=" + locale.name, "LANG=" + locale.name},
+                         {c.input_name, "comma.bin"});
   EXPECT_EQ(0, plain.status) << plain.output;
   EXPECT_NE(std::string::npos, plain.output.find("start at 55.750000 , "))
       << plain.output;

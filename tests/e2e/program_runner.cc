@@ -49,7 +49,9 @@ std::string program_path(const std::string& name) {
   return dir + "/" + name + environment_value("TRACKS_PROGRAM_SUFFIX");
 }
 
-bool through_launcher() { return !environment_value("TRACKS_LAUNCHER").empty(); }
+bool through_launcher() {
+  return !environment_value("TRACKS_LAUNCHER").empty();
+}
 
 ProgramRun run_program(const std::string& program,
                        const std::vector<std::string>& args,
@@ -66,14 +68,15 @@ ProgramRun run_program(const std::string& program,
     throw std::runtime_error("pipe failed");
   }
   const std::string output_file = workdir + "/.standard-output";
-  int terminal = -1;  // the terminal's controlling side
+  int terminal = -1;       // the terminal's controlling side
   int terminal_side = -1;  // the program's side
   if (standard_output == StandardOutput::kTerminal &&
       openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr) != 0) {
     throw std::runtime_error("openpty failed");
   }
   std::vector<std::string> command;
-  if (through_launcher()) command.push_back(environment_value("TRACKS_LAUNCHER"));
+  if (through_launcher())
+    command.push_back(environment_value("TRACKS_LAUNCHER"));
   command.push_back(program);
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -191,10 +194,9 @@ std::string expected_image(const std::vector<ExpectedSlot>& slots) {
   return std::string(image.bytes().begin(), image.bytes().end());
 }
 
-const std::vector<ExpectedSlot> kThreePoints = {
-    {448824082, 665123408, true},
-    {448836013, 665135338, false},
-    {453357659, 668106024, true}};
+const std::vector<ExpectedSlot> kThreePoints = {{448824082, 665123408, true},
+                                                {448836013, 665135338, false},
+                                                {453357659, 668106024, true}};
 
 const char kThreeTracks[] =
     "Track 1 start at 55.750000 , 37.620000 \n"
@@ -229,7 +231,8 @@ ProgramRun ProgramTest::run_with_named_pipe(
   if (bytes.empty() || bytes.size() > 4096) {
     throw std::invalid_argument("the bytes must fit a pipe's buffer");
   }
-  if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  if (mkfifo(fifo.c_str(), 0600) != 0)
+    throw std::runtime_error("mkfifo failed");
   // Opened for reading and writing, the pipe takes the bytes at once and
   // stays open for writing, so that the program finds them there whenever it
   // opens the pipe.  Once it has read them all, the pipe is closed and the
@@ -272,12 +275,8 @@ void ProgramTest::expect_input_failure(const std::string& input,
 void ProgramTest::expect_usage_for_bad_command_lines(
     const std::string& input, const std::string& usage) const {
   const std::vector<std::vector<std::string>> cases = {
-      {},
-      {input, "out.bin", "/x"},
-      {"-q5", input},
-      {input, "/"},
-      {"-", input},
-      {input, "a.bin", "b.bin"}};
+      {},           {input, "out.bin", "/x"}, {"-q5", input}, {input, "/"},
+      {"-", input}, {input, "a.bin", "b.bin"}};
   for (const auto& args : cases) {
     ProgramRun run = this->run(args);
     EXPECT_EQ(1, run.status) << args.size() << " arguments";
@@ -295,9 +294,9 @@ void ProgramTest::expect_output_failures(const std::string& input,
        std::vector<std::string>{"folder", "no/such/out.bin"}) {
     ProgramRun run = this->run({input, output});
     EXPECT_EQ(2, run.status) << output;
-    EXPECT_EQ(progress(input, output, 1000) + converted +
-                  "Output file open error!\n",
-              run.output);
+    EXPECT_EQ(
+        progress(input, output, 1000) + converted + "Output file open error!\n",
+        run.output);
   }
   ProgramRun run = this->run({input, "/dev/full"});
   EXPECT_EQ(3, run.status);

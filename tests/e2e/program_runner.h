@@ -20,8 +20,8 @@
 namespace tracks {
 
 struct ProgramRun {
-  int status = -1;     // exit status
-  std::string output;  // everything the program wrote to standard output
+  int status = -1;        // exit status
+  std::string output;     // everything the program wrote to standard output
   long peak_rss_kib = 0;  // the process's peak resident memory
 };
 

@@ -23,6 +23,5 @@ int main(int argc, char** argv) {
   auto source = converter->make_source(console);
   tracks::ShortSecondPass short_source(*source);
   std::vector<std::string> args(argv + 2, argv + argc);
-  return tracks::run_converter(*converter->program, short_source, args,
-                               stdout);
+  return tracks::run_converter(*converter->program, short_source, args, stdout);
 }

@@ -62,15 +62,23 @@ TEST_F(TarrowTest, LineEndsOfAnyKindReadAlike) {
 TEST_F(TarrowTest, BreakDistanceIsPrintedAsRead) {
   write_file("walk.plt", std::string(kHeader) + kPoints);
   const std::vector<std::pair<std::string, int>> cases = {
-      {"/d500", 500},         {"/D500", 500},       {"-d500", 500},
-      {"-D500", 500},         {"/d", 0},            {"/dabc", 0},
-      {"/d-20", -20},         {"/d 250", 250},      {"/d250m", 250},
-      {"/d99999999999", 2147483647}, {"/d-99999999999", -2147483647 - 1}};
+      {"/d500", 500},
+      {"/D500", 500},
+      {"-d500", 500},
+      {"-D500", 500},
+      {"/d", 0},
+      {"/dabc", 0},
+      {"/d-20", -20},
+      {"/d 250", 250},
+      {"/d250m", 250},
+      {"/d99999999999", 2147483647},
+      {"/d-99999999999", -2147483647 - 1}};
   for (const auto& [option, distance] : cases) {
     ProgramRun run = this->run({"walk.plt", option, "out.bin"});
     EXPECT_EQ(0, run.status) << option;
     EXPECT_EQ(0u, run.output.find(progress("walk.plt", "out.bin", distance)))
-        << option << "\n" << run.output;
+        << option << "\n"
+        << run.output;
   }
 }
 
@@ -111,8 +119,8 @@ TEST_F(TarrowTest, InputFailuresLeaveTheOutputAlone) {
        "Input file read error!\n"},
       {"no points", header, 12, "Too short input file!\n"},
       {"one point", header + "55.75,37.62\r\n", 12, "Too short input file!\n"},
-      {"last line cut",
-       header + "55.75,37.62\r\n55.76,37.63", 12, "Too short input file!\n"},
+      {"last line cut", header + "55.75,37.62\r\n55.76,37.63", 12,
+       "Too short input file!\n"},
   };
   for (const FailureCase& c : cases) {
     expect_input_failure("in.plt", c.input, c.status, c.message, c.name);
@@ -127,9 +135,9 @@ TEST_F(TarrowTest, StandardInputCannotBeReadTwice) {
   ProgramRun run =
       this->run({"/dev/stdin", "out.bin"}, std::string(kHeader) + kPoints);
   EXPECT_EQ(11, run.status);
-  EXPECT_EQ(progress("/dev/stdin", "out.bin", 1000) +
-                "Input file ftell error!\n",
-            run.output);
+  EXPECT_EQ(
+      progress("/dev/stdin", "out.bin", 1000) + "Input file ftell error!\n",
+      run.output);
   EXPECT_FALSE(exists("out.bin"));
 }
 
@@ -140,9 +148,7 @@ TEST_F(TarrowTest, CyrillicFileNames) {
   ProgramRun run = this->run({"трек.plt", "выход.bin"});
   // Wine hands names to Linux in the encoding of the locale.
   EXPECT_EQ(0, run.status) << "under Wine, is the locale a UTF-8 one?";
-  EXPECT_EQ(progress("трек.plt", "выход.bin", 1000) +
-                kThreeTracks,
-            run.output);
+  EXPECT_EQ(progress("трек.plt", "выход.bin", 1000) + kThreeTracks, run.output);
   EXPECT_EQ(expected_image(kThreePoints), read_file("выход.bin"));
 }
 
@@ -154,8 +160,8 @@ TEST_F(TarrowTest, CyrillicNamesReachAFileAsUtf8) {
                                    {"Поход на Волгу.plt", "выход.bin"});
   EXPECT_EQ(0, run.status);
   std::string expected;
-  for (char c : progress("Поход на Волгу.plt", "выход.bin", 1000) +
-                    kThreeTracks) {
+  for (char c :
+       progress("Поход на Волгу.plt", "выход.bin", 1000) + kThreeTracks) {
     if (c == '\n' && through_launcher()) expected += '\r';
     expected += c;
   }

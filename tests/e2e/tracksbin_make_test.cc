@@ -48,7 +48,8 @@ class TracksbinMakeTest : public ProgramTest {
 // A file under the budget whose segments are only the converter's breaks.
 TEST_F(TracksbinMakeTest, OneFileGivesTheConvertersImage) {
   const std::pair<const char*, const char*> cases[] = {
-      {"sample.plt", "Tarrow"}, {"sample.mps", "Keswin"},
+      {"sample.plt", "Tarrow"},
+      {"sample.mps", "Keswin"},
       {"sample.gpx", "Ralder"}};
   for (const auto& [input, converter] : cases) {
     SCOPED_TRACE(input);
@@ -116,8 +117,9 @@ std::string tcx(const std::vector<std::string>& times, int spike = -1) {
             "</LatitudeDegrees><LongitudeDegrees>" + std::to_string(east) +
             "</LongitudeDegrees></Position></Trackpoint>\n";
   }
-  return text + "</Track></Lap></Activity></Activities>"
-                "</TrainingCenterDatabase>\n";
+  return text +
+         "</Track></Lap></Activity></Activities>"
+         "</TrainingCenterDatabase>\n";
 }
 
 // An evening ride past midnight UTC, next to a file without times.
@@ -134,14 +136,20 @@ TEST_F(TracksbinMakeTest, SplitsDaysOnTheClockAsked) {
     const char* first_track;
   };
   std::vector<Case> cases = {
-      {{}, {"--utc-offset", "+03:00"}, "Times in UTC+03:00\n",
+      {{},
+       {"--utc-offset", "+03:00"},
+       "Times in UTC+03:00\n",
        "Track 1: 2 points, 0.1 km, 2026-07-01 23:30 to 2026-07-01 23:45\n"},
-      {{}, {"--utc-offset", "Z"}, "Times in UTC+00:00\n",
+      {{},
+       {"--utc-offset", "Z"},
+       "Times in UTC+00:00\n",
        "Track 1: 4 points, 0.3 km, 2026-07-01 20:30 to 2026-07-01 23:30\n"},
   };
   // The machine's zone, where the C library reads TZ.
   if (!through_launcher()) {
-    cases.push_back({{"TZ=MSK-3"}, {}, "Times in MSK\n",
+    cases.push_back({{"TZ=MSK-3"},
+                     {},
+                     "Times in MSK\n",
                      "Track 1: 2 points, 0.1 km, 2026-07-01 23:30 to "
                      "2026-07-01 23:45\n"});
   }
@@ -227,8 +235,8 @@ TEST_F(TracksbinMakeTest, ReadsTheTrackFilesOfAFolder) {
   write_file("trips/a.gpx", example("sample.gpx"));
   write_file("trips/notes.txt", "my notes");
   write_file("trips/inner/c.mps", example("sample.mps"));
-  ProgramRun expected = run({"make", "-o", "expected.bin", "sample.gpx",
-                             "sample.plt"});
+  ProgramRun expected =
+      run({"make", "-o", "expected.bin", "sample.gpx", "sample.plt"});
   ASSERT_EQ(0, expected.status) << expected.output;
   ProgramRun made = run({"make", "-o", "made.bin", "trips"});
   ASSERT_EQ(0, made.status) << made.output;
@@ -247,8 +255,8 @@ TEST_F(TracksbinMakeTest, ReadsTheTrackFilesOfAFolder) {
 // On Windows tracksbin expands * and ?, which cmd.exe leaves to it;
 // elsewhere the shell has done it and a * is part of a name.
 TEST_F(TracksbinMakeTest, ExpandsPatternsOnWindows) {
-  ProgramRun expected = run({"make", "-o", "expected.bin", "sample.gpx",
-                             "sample.plt"});
+  ProgramRun expected =
+      run({"make", "-o", "expected.bin", "sample.gpx", "sample.plt"});
   ASSERT_EQ(0, expected.status) << expected.output;
   ProgramRun made = run({"make", "-o", "made.bin", "*.gpx", "sampl?.plt"});
   ProgramRun none = run({"make", "-o", "none.bin", "*.kml"});
@@ -263,8 +271,8 @@ TEST_F(TracksbinMakeTest, ExpandsPatternsOnWindows) {
 }
 
 TEST_F(TracksbinMakeTest, TakesTheConvertersBreakDistance) {
-  ProgramRun expected = run({"make", "-o", "expected.bin", "-d", "50",
-                             "sample.gpx"});
+  ProgramRun expected =
+      run({"make", "-o", "expected.bin", "-d", "50", "sample.gpx"});
   ASSERT_EQ(0, expected.status) << expected.output;
   for (const char* distance : {"/d50", "/D50", "-d50", "-D50"}) {
     ProgramRun made = run({"make", distance, "-o", "made.bin", "sample.gpx"});
@@ -295,8 +303,8 @@ TEST_F(TracksbinMakeTest, TakesTheNamesDroppedOnTheDroplet) {
   std::filesystem::create_directories(path("my trips"));
   write_file("R&D^1.gpx", example("sample.gpx"));
   write_file("my trips/day.plt", example("sample.plt"));
-  ProgramRun expected = run({"make", "-o", "expected.bin", "sample.gpx",
-                             "sample.plt"});
+  ProgramRun expected =
+      run({"make", "-o", "expected.bin", "sample.gpx", "sample.plt"});
   ASSERT_EQ(0, expected.status) << expected.output;
   ProgramRun made = run_in_environment(
       {"TRACKSBIN_DROPPED=C:\\Windows\\system32\\cmd.exe /c "

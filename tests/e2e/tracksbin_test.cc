@@ -36,10 +36,16 @@ std::string gpx_file(const std::vector<std::pair<double, double>>& points) {
 
 // The field edges, a pole, the antimeridian, and longitudes that wrap.
 std::string edge_track() {
-  return gpx_file({{-90, -180}, {-89.9999999, 179.9999999},
-                   {89.9999999, -179.9999999}, {90, 180}, {0, 0},
-                   {-0.0000001, 0.0000001}, {45, 190}, {-45, -370},
-                   {12.3456789, -98.7654321}, {12.3456790, -98.7654320}});
+  return gpx_file({{-90, -180},
+                   {-89.9999999, 179.9999999},
+                   {89.9999999, -179.9999999},
+                   {90, 180},
+                   {0, 0},
+                   {-0.0000001, 0.0000001},
+                   {45, 190},
+                   {-45, -370},
+                   {12.3456789, -98.7654321},
+                   {12.3456790, -98.7654320}});
 }
 
 // 12000 points on a spiral with gaps: thinned to 9996, in many tracks.
@@ -142,7 +148,8 @@ TEST_F(TracksbinTest, FailuresEndWithTheirStatusAndLeaveNoFile) {
   TrackImage image;
   image.store_point(0, 55.75, 37.62, true);
   image.set_point_count(1);
-  write_file("one.bin", std::string(image.bytes().begin(), image.bytes().end()));
+  write_file("one.bin",
+             std::string(image.bytes().begin(), image.bytes().end()));
   write_file("empty.bin", "");
   write_file("short.bin", "0123");
   write_file("kept.gpx", "kept");

@@ -27,7 +27,8 @@ std::size_t droplet_end(std::string_view line, std::string_view droplet) {
     std::size_t end = i + droplet.size();
     char before = i == 0 ? ' ' : line[i - 1];
     char after = end == line.size() ? ' ' : line[end];
-    if ((before == '\\' || before == '/' || before == '"' || is_blank(before)) &&
+    if ((before == '\\' || before == '/' || before == '"' ||
+         is_blank(before)) &&
         (after == '"' || is_blank(after))) {
       return end;
     }
@@ -37,8 +38,8 @@ std::size_t droplet_end(std::string_view line, std::string_view droplet) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> dropped_names(std::string_view line,
-                                                      std::string_view droplet) {
+std::optional<std::vector<std::string>> dropped_names(
+    std::string_view line, std::string_view droplet) {
   std::size_t i = droplet_end(line, droplet);
   if (i == std::string_view::npos) return std::nullopt;
   // The quote that closes the droplet's own name.
@@ -73,8 +74,8 @@ std::optional<std::string> environment_text(const char* name) {
   std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
   if (n > 0) {
     WideCharToMultiByte(CP_UTF8, 0, value.data(),
-                        static_cast<int>(value.size()), text.data(), n,
-                        nullptr, nullptr);
+                        static_cast<int>(value.size()), text.data(), n, nullptr,
+                        nullptr);
   }
   return text;
 #else

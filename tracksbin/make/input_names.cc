@@ -48,8 +48,7 @@ bool is_separator(char c) {
 std::size_t last_part(std::string_view name) {
   std::size_t i = name.size();
   while (i > 0 && !is_separator(name[i - 1]) &&
-         !(fs::path::preferred_separator == '\\' && i == 2 &&
-           name[1] == ':')) {
+         !(fs::path::preferred_separator == '\\' && i == 2 && name[1] == ':')) {
     --i;
   }
   return i;
@@ -75,10 +74,9 @@ std::vector<std::string> files_in(const std::string& folder,
     if (take(name)) names.push_back(name);
   }
   if (error) {
-    throw CommandError(kTracksbinBadInput,
-                       (folder.empty() ? "." : folder) +
-                           ": the folder cannot be read (" + error.message() +
-                           ")");
+    throw CommandError(kTracksbinBadInput, (folder.empty() ? "." : folder) +
+                                               ": the folder cannot be read (" +
+                                               error.message() + ")");
   }
   std::sort(names.begin(), names.end());
   for (std::string& name : names) name = prefix + name;
@@ -89,8 +87,8 @@ std::vector<std::string> files_in(const std::string& folder,
 // any case on Windows.
 std::string file_key(const std::string& name) {
   std::error_code error;
-  fs::path path = fs::weakly_canonical(fs::absolute(utf8_path(name), error),
-                                       error);
+  fs::path path =
+      fs::weakly_canonical(fs::absolute(utf8_path(name), error), error);
   std::string key = error ? name : utf8_text(path);
   if (fs::path::preferred_separator == '\\') {
     for (char& c : key) c = lower(c);
@@ -157,11 +155,11 @@ InputFiles input_files(const std::vector<std::string>& names,
     if (expand_wildcards && has_wildcard(name)) {
       std::size_t part = last_part(name);
       std::string pattern = name.substr(part);
-      std::vector<std::string> found = files_in(
-          name.substr(0, part), name.substr(0, part),
-          [&](const std::string& each) {
-            return wildcard_matches(pattern, each, true);
-          });
+      std::vector<std::string> found =
+          files_in(name.substr(0, part), name.substr(0, part),
+                   [&](const std::string& each) {
+                     return wildcard_matches(pattern, each, true);
+                   });
       if (found.empty()) {
         throw CommandError(kTracksbinBadInput,
                            name + ": no file matches this name");

@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
 class Folder {
  public:
   Folder() {
-    path_ = fs::temp_directory_path() /
-            ("tracksbin-names-" +
-             std::string(testing::UnitTest::GetInstance()
-                             ->current_test_info()
-                             ->name()));
+    path_ =
+        fs::temp_directory_path() /
+        ("tracksbin-names-" +
+         std::string(
+             testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -156,9 +156,9 @@ TEST(InputFiles, ExpandsPatternsWhereAsked) {
   dir.add("c.plt");
   dir.add("a.txt");
   InputFiles files = input_files({dir / "*.gpx", dir / "?.plt"}, true, known);
-  EXPECT_EQ((std::vector<std::string>{dir / "a.GPX", dir / "b.gpx",
-                                      dir / "c.plt"}),
-            names(files));
+  EXPECT_EQ(
+      (std::vector<std::string>{dir / "a.GPX", dir / "b.gpx", dir / "c.plt"}),
+      names(files));
   // Elsewhere the shell has done it: the name stays as it is.
   files = input_files({dir / "*.gpx"}, false, known);
   EXPECT_EQ((std::vector<std::string>{dir / "*.gpx"}), names(files));

@@ -24,10 +24,11 @@ std::int64_t machine_offset(std::int64_t t) {
 #else
   if (localtime_r(&time, &fields) == nullptr) return 0;
 #endif
-  std::int64_t local =
-      days_from_civil(std::int64_t{fields.tm_year} + 1900, fields.tm_mon + 1,
-                      fields.tm_mday) * 86400 +
-      std::int64_t{fields.tm_hour} * 3600 + fields.tm_min * 60 + fields.tm_sec;
+  std::int64_t local = days_from_civil(std::int64_t{fields.tm_year} + 1900,
+                                       fields.tm_mon + 1, fields.tm_mday) *
+                           86400 +
+                       std::int64_t{fields.tm_hour} * 3600 +
+                       fields.tm_min * 60 + fields.tm_sec;
   std::int64_t offset = local - t;
   // No zone is more than a day off UTC; anything else is no answer.
   return offset > -86400 && offset < 86400 ? offset : 0;
@@ -58,8 +59,8 @@ std::int64_t days_from_civil(std::int64_t year, int month, int day) {
   std::int64_t year_of_era = year - era * 400;
   std::int64_t day_of_year =
       (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 -
-                            year_of_era / 100 + day_of_year;
+  std::int64_t day_of_era =
+      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
   return era * 146097 + day_of_era - 719468;
 }
 
@@ -71,7 +72,8 @@ CivilTime civil_from_milliseconds(std::int64_t milliseconds) {
   std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   std::int64_t day_of_era = z - era * 146097;
   std::int64_t year_of_era = (day_of_era - day_of_era / 1460 +
-                              day_of_era / 36524 - day_of_era / 146096) / 365;
+                              day_of_era / 36524 - day_of_era / 146096) /
+                             365;
   std::int64_t day_of_year =
       day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   std::int64_t shifted_month = (5 * day_of_year + 2) / 153;

@@ -36,8 +36,8 @@ TEST(CivilTime, DaysFromDatesAndBack) {
 TEST(CivilTime, FieldsOfTheDayAndTheInt64Ends) {
   EXPECT_EQ(civil_from_milliseconds(-1),
             (CivilTime{1969, 12, 31, 23, 59, 59, 999}));
-  EXPECT_EQ(civil_from_milliseconds(20636 * kMillisecondsPerDay +
-                                    18 * kHour + 30 * 60'000 + 5'007),
+  EXPECT_EQ(civil_from_milliseconds(20636 * kMillisecondsPerDay + 18 * kHour +
+                                    30 * 60'000 + 5'007),
             (CivilTime{2026, 7, 2, 18, 30, 5, 7}));
   // About 292 million years either way: fields in range, no overflow.
   for (std::int64_t ms : {kMin, kMax}) {
@@ -64,9 +64,11 @@ TEST(LocalTime, FixedOffsetShiftsTheClockAndTheDay) {
 TEST(LocalTime, StopsAtTheInt64Ends) {
   EXPECT_EQ(LocalTime::fixed(14 * 60).local_milliseconds(kMax - 1), kMax);
   EXPECT_EQ(LocalTime::fixed(-12 * 60).local_milliseconds(kMin + 1), kMin);
-  EXPECT_EQ(LocalTime::fixed(-12 * 60).local_milliseconds(kMax), kMax - 12 * kHour);
+  EXPECT_EQ(LocalTime::fixed(-12 * 60).local_milliseconds(kMax),
+            kMax - 12 * kHour);
   LocalTime utc = LocalTime::fixed(0);
-  for (std::int64_t ms : {kMax, kMin, kMax, std::int64_t{-1}, std::int64_t{0}}) {
+  for (std::int64_t ms :
+       {kMax, kMin, kMax, std::int64_t{-1}, std::int64_t{0}}) {
     EXPECT_EQ(utc.day(ms), floor_div(ms, kMillisecondsPerDay));
   }
 }
@@ -103,8 +105,8 @@ TEST_F(MachineZone, FollowsDaylightSavingBothWays) {
   };
   // Out of order on purpose: the cache must follow any step.
   const Case cases[] = {
-      {spring - 1, kHour},     {spring, 2 * kHour},     {autumn - 1, 2 * kHour},
-      {autumn, kHour},         {spring + 1, 2 * kHour}, {spring - 900'001, kHour},
+      {spring - 1, kHour}, {spring, 2 * kHour},     {autumn - 1, 2 * kHour},
+      {autumn, kHour},     {spring + 1, 2 * kHour}, {spring - 900'001, kHour},
       {0, kHour},
   };
   for (const Case& c : cases) {

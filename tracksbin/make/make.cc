@@ -155,8 +155,8 @@ namespace fs = std::filesystem;
 // The absolute, normalized spelling of a name, for the summary.
 std::string full_path(const std::string& name) {
   std::error_code error;
-  fs::path path = fs::weakly_canonical(fs::absolute(utf8_path(name), error),
-                                       error);
+  fs::path path =
+      fs::weakly_canonical(fs::absolute(utf8_path(name), error), error);
   if (error) return name;
   std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
@@ -227,9 +227,8 @@ std::vector<NumberRange> parse_track_list(const std::string& list) {
                      ? range.first
                      : parse_track_number(item.substr(dash + 1), list);
     if (range.last < range.first) {
-      throw CommandError(kTracksbinUsage,
-                         "--leave-out: " + std::string(item) +
-                             " runs backwards");
+      throw CommandError(kTracksbinUsage, "--leave-out: " + std::string(item) +
+                                              " runs backwards");
     }
     ranges.push_back(range);
     if (comma == std::string_view::npos) break;
@@ -286,8 +285,7 @@ MakeOptions parse_options(const std::vector<std::string>& args) {
     } else if (arg == "--clean") {
       options.clean = true;
     } else if (name == "--utc-offset") {
-      options.utc_offset =
-          option_value(parse_utc_offset(long_value()), name);
+      options.utc_offset = option_value(parse_utc_offset(long_value()), name);
       options.has_utc_offset = true;
     } else if (name == "--gap") {
       options.split.gap = option_value(parse_minutes(long_value()), name);
@@ -416,10 +414,10 @@ void MakeRun::take_dropped_names(MakeOptions& options) {
   if (!options.output_given) {
     const std::string& first = options.inputs.front();
     std::size_t folder_end = first.find_last_of("\\/");
-    options.output = (folder_end == std::string::npos
-                          ? std::string()
-                          : first.substr(0, folder_end + 1)) +
-                     "Tracks.bin";
+    options.output =
+        (folder_end == std::string::npos ? std::string()
+                                         : first.substr(0, folder_end + 1)) +
+        "Tracks.bin";
   }
 }
 
@@ -430,8 +428,8 @@ void MakeRun::take_input_files(MakeOptions& options) {
     std::unique_ptr<InputStream> input = InputStream::open(path);
     return input != nullptr && detect_format(*input) != nullptr;
   };
-  InputFiles files = input_files(options.inputs, kExpandWildcards,
-                                 known_format);
+  InputFiles files =
+      input_files(options.inputs, kExpandWildcards, known_format);
   options.inputs.clear();
   for (const InputFile& file : files.files) options.inputs.push_back(file.name);
   for (const std::string& name : files.twice) {
@@ -456,7 +454,7 @@ MakeRun::OldOutput MakeRun::check_output(const MakeOptions& options) {
   fs::file_status existing = fs::status(utf8_path(output), error);
   if (fs::is_directory(existing)) {
     throw CommandError(kTracksbinOutputFailed,
-                   output + ": is a folder; name the image file after -o");
+                       output + ": is a folder; name the image file after -o");
   }
   if (!fs::exists(existing)) return old;
   ImageFile file = read_image_file(output);
@@ -478,9 +476,9 @@ MakeRun::OldOutput MakeRun::check_output(const MakeOptions& options) {
   if (!options.force && !empty && !is_written_image(output) &&
       !(old.is_image && old.input >= 0)) {
     throw CommandError(kTracksbinRefusedToReplace,
-                   output +
-                       ": exists and is not a Tracks.bin image; it is not "
-                       "replaced (--force replaces it)");
+                       output +
+                           ": exists and is not a Tracks.bin image; it is not "
+                           "replaced (--force replaces it)");
   }
   return old;
 }
@@ -553,7 +551,8 @@ void MakeRun::read_inputs(const MakeOptions& options,
                        count_text(added.points, "point", "points") + times;
     if (routes_as_tracks) line += "; routes taken as tracks";
     if (file.routes_left_out > 0) {
-      line += "; " + count_text(file.routes_left_out, "route", "routes") + " left out";
+      line += "; " + count_text(file.routes_left_out, "route", "routes") +
+              " left out";
       if (!options.routes) {
         line += " (--routes takes GPX routes)";
         routes_left_out += file.routes_left_out;
@@ -567,9 +566,10 @@ void MakeRun::read_inputs(const MakeOptions& options,
                          "nothing to store: no file could be read");
     }
     if (routes_left_out > 0) {
-      throw CommandError(kTracksbinNothingToStore,
-                     "nothing to store: the files hold routes but no tracks; "
-                     "--routes takes GPX routes as tracks");
+      throw CommandError(
+          kTracksbinNothingToStore,
+          "nothing to store: the files hold routes but no tracks; "
+          "--routes takes GPX routes as tracks");
     }
     if (spanned_.removed > 0) {
       throw CommandError(kTracksbinNothingToStore,
@@ -577,7 +577,7 @@ void MakeRun::read_inputs(const MakeOptions& options,
                          "--from and --to");
     }
     throw CommandError(kTracksbinNothingToStore,
-                   "nothing to store: the files hold no track points");
+                       "nothing to store: the files hold no track points");
   }
 }
 
@@ -607,18 +607,19 @@ void MakeRun::choose(const MakeOptions& options, std::vector<Track>& tracks) {
 // One line for each pass that ran, with what it did.
 void MakeRun::report_choices(const MakeOptions& options) {
   if (options.clean) {
-    out_.print("Cleaned: %s dropped as spikes (over %g km/h or far off the "
-               "track), %s as repeated fixes while standing still\n",
-               count_text(cleaned_.spikes, "point", "points").c_str(),
-               options.cleaning.max_speed,
-               count_text(cleaned_.repeated, "point", "points").c_str());
+    out_.print(
+        "Cleaned: %s dropped as spikes (over %g km/h or far off the "
+        "track), %s as repeated fixes while standing still\n",
+        count_text(cleaned_.spikes, "point", "points").c_str(),
+        options.cleaning.max_speed,
+        count_text(cleaned_.repeated, "point", "points").c_str());
   }
   if (options.has_span) {
-    std::string line = "Time span: " +
-                       count_text(spanned_.removed, "point", "points") +
-                       " outside it left out, " +
-                       count_text(spanned_.untimed_kept, "point", "points") +
-                       " without a time kept";
+    std::string line =
+        "Time span: " + count_text(spanned_.removed, "point", "points") +
+        " outside it left out, " +
+        count_text(spanned_.untimed_kept, "point", "points") +
+        " without a time kept";
     if (spanned_.cuts > 0) {
       line += "; ";
       line += count_text(spanned_.cuts, "track", "tracks");
@@ -651,11 +652,11 @@ std::vector<bool> MakeRun::left_out_tracks(const MakeOptions& options,
   left_out.assign(tracks, false);
   for (const NumberRange& range : options.leave_out) {
     if (range.last > tracks) {
-      throw CommandError(
-          kTracksbinUsage,
-          "--leave-out: there is no track " +
-              std::to_string(std::max(range.first, tracks + 1)) +
-              "; the tracks are numbered 1 to " + std::to_string(tracks));
+      throw CommandError(kTracksbinUsage,
+                         "--leave-out: there is no track " +
+                             std::to_string(std::max(range.first, tracks + 1)) +
+                             "; the tracks are numbered 1 to " +
+                             std::to_string(tracks));
     }
     for (std::uint64_t t = range.first; t <= range.last; ++t) {
       left_out[t - 1] = true;
@@ -781,8 +782,8 @@ void MakeRun::unreadable(const MakeOptions& options, const std::string& name,
 void MakeRun::report_old_output(const OldOutput& old,
                                 const std::vector<bool>& keep) {
   if (!old.is_image) return;
-  std::string line = "Replaced: an image of " +
-                     count_text(old.points, "point", "points");
+  std::string line =
+      "Replaced: an image of " + count_text(old.points, "point", "points");
   if (old.input >= 0) {
     std::uint64_t kept = 0;
     for (std::uint64_t i = 0; i < old.point_count; ++i) {
@@ -836,11 +837,12 @@ void MakeRun::make(const MakeOptions& options) {
   std::uint64_t needed = end_points_needed(runs);
   if (needed > kMaxStoredPoints) {
     throw CommandError(kTracksbinTooManyTracks,
-                   count_text(kept_tracks, "track", "tracks") + " need " +
-                       std::to_string(needed) +
-                       " points for their first and last points, more than "
-                       "the " + std::to_string(kMaxStoredPoints) +
-                       " an image holds");
+                       count_text(kept_tracks, "track", "tracks") + " need " +
+                           std::to_string(needed) +
+                           " points for their first and last points, more than "
+                           "the " +
+                           std::to_string(kMaxStoredPoints) +
+                           " an image holds");
   }
   Thinning thinning = thin_tracks(runs, kMaxStoredPoints);
   const std::uint64_t stored = runs.points.size() - thinning.removed;
@@ -871,7 +873,8 @@ void MakeRun::make(const MakeOptions& options) {
     out_.print("Passed over in folders: %s of no known format\n",
                count_text(passed_over_, "file", "files").c_str());
   }
-  out_.print("Stored: %s in %s\n", count_text(stored, "point", "points").c_str(),
+  out_.print("Stored: %s in %s\n",
+             count_text(stored, "point", "points").c_str(),
              count_text(kept_tracks, "track", "tracks").c_str());
   if (thinning.removed == 0) {
     out_.print("Removed by thinning: none\n");
@@ -879,7 +882,8 @@ void MakeRun::make(const MakeOptions& options) {
     // Rounded up, so that no removed point lies farther than it says.
     double deviation = std::ceil(thinning.largest_deviation * 10.0) / 10.0;
     out_.print("Removed by thinning: %s, largest deviation %.1f m\n",
-               count_text(thinning.removed, "point", "points").c_str(), deviation);
+               count_text(thinning.removed, "point", "points").c_str(),
+               deviation);
   }
   list_tracks(collection, left_out, thinning.keep);
   report_old_output(old, thinning.keep);

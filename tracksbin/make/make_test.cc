@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 class Folder {
  public:
   Folder() {
-    path_ = fs::temp_directory_path() /
-            ("tracksbin-make-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                    ->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path_ =
+        fs::temp_directory_path() /
+        ("tracksbin-make-" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -170,21 +171,18 @@ constexpr double q = 1.0 / 1024;
 TEST(Make, MergesFilesInOrderEachStartingATrack) {
   Folder dir;
   FakeReader files;
-  files.add(dir / "a.plt", file("plt",
-                                {track({{10, 20}, {10 + q, 20}}),
-                                 track({{10 + 2 * q, 20}})}));
-  files.add(dir / "b.gpx", file("gpx",
-                                {track({{10 + 3 * q, 20}, {10 + 4 * q, 20}})}));
-  files.add(dir / "c.kml", file("kml",
-                                {track({{10 + 5 * q, 20}})}));
-  MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.plt", dir / "b.gpx",
-                         dir / "c.kml"});
+  files.add(dir / "a.plt", file("plt", {track({{10, 20}, {10 + q, 20}}),
+                                        track({{10 + 2 * q, 20}})}));
+  files.add(dir / "b.gpx",
+            file("gpx", {track({{10 + 3 * q, 20}, {10 + 4 * q, 20}})}));
+  files.add(dir / "c.kml", file("kml", {track({{10 + 5 * q, 20}})}));
+  MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.plt",
+                                dir / "b.gpx", dir / "c.kml"});
   ASSERT_EQ(0, run.status) << run.err;
   EXPECT_EQ("", run.err);
   std::vector<Slot> expected = {
-      {10, 20, true},          {10 + q, 20, false}, {10 + 2 * q, 20, true},
-      {10 + 3 * q, 20, true},  {10 + 4 * q, 20, false},
-      {10 + 5 * q, 20, true}};
+      {10, 20, true},         {10 + q, 20, false},     {10 + 2 * q, 20, true},
+      {10 + 3 * q, 20, true}, {10 + 4 * q, 20, false}, {10 + 5 * q, 20, true}};
   EXPECT_EQ(expected, slots(Folder::read(dir / "T.bin")));
   EXPECT_EQ(dir / "a.plt: OziExplorer .plt, 2 tracks, 3 points\n" +
                 dir / "b.gpx: GPX, 1 track, 2 points\n" +
@@ -195,7 +193,8 @@ TEST(Make, MergesFilesInOrderEachStartingATrack) {
                 "Track 2: 1 point, 0.0 km\n"
                 "Track 3: 2 points, 0.1 km\n"
                 "Track 4: 1 point, 0.0 km\n"
-                "Output: " + fs::canonical(dir / "T.bin").string() + "\n",
+                "Output: " +
+                fs::canonical(dir / "T.bin").string() + "\n",
             run.out);
 }
 
@@ -213,9 +212,10 @@ TEST_P(BreakTest, SplitsTracksAtLongSteps) {
   Folder dir;
   FakeReader files;
   const double m = 1.0 / 111195.48679259;
-  files.add(dir / "walk.gpx",
-            file("gpx",
-                 {track({{0, 0}, {500 * m, 0}, {2000 * m, 0}, {2900 * m, 0}})}));
+  files.add(
+      dir / "walk.gpx",
+      file("gpx",
+           {track({{0, 0}, {500 * m, 0}, {2000 * m, 0}, {2900 * m, 0}})}));
   std::vector<std::string> args = GetParam().options;
   args.insert(args.end(), {"-o", dir / "T.bin", dir / "walk.gpx"});
   MakeResult run = make(files, args);
@@ -229,12 +229,12 @@ TEST_P(BreakTest, SplitsTracksAtLongSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Distances, BreakTest,
-    testing::Values(BreakCase{"default", {}, {true, false, true, false}},
-                    BreakCase{"d1500", {"-d", "1500"}, {true, false, false, false}},
-                    BreakCase{"d899", {"-d899"}, {true, false, true, true}},
-                    BreakCase{"off", {"-d", "0"}, {true, false, false, false}},
-                    BreakCase{"negative", {"-d", "-5"},
-                              {true, false, false, false}}));
+    testing::Values(
+        BreakCase{"default", {}, {true, false, true, false}},
+        BreakCase{"d1500", {"-d", "1500"}, {true, false, false, false}},
+        BreakCase{"d899", {"-d899"}, {true, false, true, true}},
+        BreakCase{"off", {"-d", "0"}, {true, false, false, false}},
+        BreakCase{"negative", {"-d", "-5"}, {true, false, false, false}}));
 
 struct DateLineCase {
   const char* name;
@@ -266,22 +266,26 @@ TEST_P(DateLineBreakTest, MeasuresStepsTheShortWayRound) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, DateLineBreakTest,
     testing::Values(
-        DateLineCase{"east", {{0, 179.996}, {0, -179.996}}, "1000",
-                     {true, false}},
-        DateLineCase{"west", {{0, -179.996}, {0, 179.996}}, "1000",
-                     {true, false}},
-        DateLineCase{"from_minus_180", {{0, -180}, {0, 179.992}}, "1000",
-                     {true, false}},
+        DateLineCase{
+            "east", {{0, 179.996}, {0, -179.996}}, "1000", {true, false}},
+        DateLineCase{
+            "west", {{0, -179.996}, {0, 179.996}}, "1000", {true, false}},
+        DateLineCase{
+            "from_minus_180", {{0, -180}, {0, 179.992}}, "1000", {true, false}},
         DateLineCase{"longer_than_the_distance",
-                     {{0, 179.996}, {0, -179.996}}, "800", {true, true}},
-        DateLineCase{"chukotka", {{65, 179.9}, {65, 179.95}, {65, -179.99},
-                                  {65, -179.9}},
-                     "5000", {true, false, false, false}},
-        DateLineCase{"chukotka_cut", {{65, 179.9}, {65, 179.95}, {65, -179.99},
-                                      {65, -179.9}},
-                     "2500", {true, false, true, true}},
-        DateLineCase{"wide_step", {{0, 170}, {0, -170}}, "1000000",
+                     {{0, 179.996}, {0, -179.996}},
+                     "800",
                      {true, true}},
+        DateLineCase{"chukotka",
+                     {{65, 179.9}, {65, 179.95}, {65, -179.99}, {65, -179.9}},
+                     "5000",
+                     {true, false, false, false}},
+        DateLineCase{"chukotka_cut",
+                     {{65, 179.9}, {65, 179.95}, {65, -179.99}, {65, -179.9}},
+                     "2500",
+                     {true, false, true, true}},
+        DateLineCase{
+            "wide_step", {{0, 170}, {0, -170}}, "1000000", {true, true}},
         DateLineCase{"off", {{0, 170}, {0, -170}}, "0", {true, false}}));
 
 struct UsageCase {
@@ -307,46 +311,44 @@ TEST_P(UsageTest, RefusesWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageTest,
-    testing::Values(UsageCase{{}, "no input files"},
-                    UsageCase{{"-o", "x.bin"}, "no input files"},
-                    UsageCase{{"a.plt", "-x"}, "unknown option -x"},
-                    UsageCase{{"a.plt", "-d"}, "-d wants a value"},
-                    UsageCase{{"a.plt", "-o"}, "-o wants a value"},
-                    UsageCase{{"-d", "12m", "a.plt"},
-                              "-d wants whole metres, not '12m'"},
-                    UsageCase{{"-d", "-", "a.plt"},
-                              "-d wants whole metres, not '-'"},
-                    UsageCase{{"-d", "99999999999", "a.plt"},
-                              "-d 99999999999 is out of range"},
-                    UsageCase{{"a.plt", "--gap"}, "--gap wants a value"},
-                    UsageCase{{"--gap", "ten", "a.plt"},
-                              "--gap: 'ten' is no positive number of minutes "
-                              "up to 10000000"},
-                    UsageCase{{"--gap=0", "a.plt"},
-                              "--gap: '0' is no positive number of minutes "
-                              "up to 10000000"},
-                    UsageCase{{"--utc-offset", "+15:00", "a.plt"},
-                              "--utc-offset: '+15:00' is no UTC offset from -12:00 to "
-                              "+14:00 (+H, +HH, +HHMM or +HH:MM)"},
-                    UsageCase{{"--from", "2026-02-30", "a.plt"},
-                              "--from: '2026-02-30': no such date"},
-                    UsageCase{{"--from", "2026-07-03", "--to", "2026-07-02",
-                               "a.plt"},
-                              "--to ends before --from begins: no time lies "
-                              "between"},
-                    UsageCase{{"--max-speed", "100", "a.plt"},
-                              "--max-speed goes with --clean"},
-                    UsageCase{{"--clean", "--max-speed", "-5", "a.plt"},
-                              "--max-speed: '-5' is no positive speed in km/h up to "
-                              "1000000"},
-                    UsageCase{{"--leave-out", "0", "a.plt"},
-                              "--leave-out: '0' is no list of track numbers "
-                              "such as 2,5-7"},
-                    UsageCase{{"--leave-out", "2,,3", "a.plt"},
-                              "--leave-out: '2,,3' is no list of track "
-                              "numbers such as 2,5-7"},
-                    UsageCase{{"--leave-out", "7-5", "a.plt"},
-                              "--leave-out: 7-5 runs backwards"}));
+    testing::Values(
+        UsageCase{{}, "no input files"},
+        UsageCase{{"-o", "x.bin"}, "no input files"},
+        UsageCase{{"a.plt", "-x"}, "unknown option -x"},
+        UsageCase{{"a.plt", "-d"}, "-d wants a value"},
+        UsageCase{{"a.plt", "-o"}, "-o wants a value"},
+        UsageCase{{"-d", "12m", "a.plt"}, "-d wants whole metres, not '12m'"},
+        UsageCase{{"-d", "-", "a.plt"}, "-d wants whole metres, not '-'"},
+        UsageCase{{"-d", "99999999999", "a.plt"},
+                  "-d 99999999999 is out of range"},
+        UsageCase{{"a.plt", "--gap"}, "--gap wants a value"},
+        UsageCase{{"--gap", "ten", "a.plt"},
+                  "--gap: 'ten' is no positive number of minutes "
+                  "up to 10000000"},
+        UsageCase{{"--gap=0", "a.plt"},
+                  "--gap: '0' is no positive number of minutes "
+                  "up to 10000000"},
+        UsageCase{{"--utc-offset", "+15:00", "a.plt"},
+                  "--utc-offset: '+15:00' is no UTC offset from -12:00 to "
+                  "+14:00 (+H, +HH, +HHMM or +HH:MM)"},
+        UsageCase{{"--from", "2026-02-30", "a.plt"},
+                  "--from: '2026-02-30': no such date"},
+        UsageCase{{"--from", "2026-07-03", "--to", "2026-07-02", "a.plt"},
+                  "--to ends before --from begins: no time lies "
+                  "between"},
+        UsageCase{{"--max-speed", "100", "a.plt"},
+                  "--max-speed goes with --clean"},
+        UsageCase{{"--clean", "--max-speed", "-5", "a.plt"},
+                  "--max-speed: '-5' is no positive speed in km/h up to "
+                  "1000000"},
+        UsageCase{{"--leave-out", "0", "a.plt"},
+                  "--leave-out: '0' is no list of track numbers "
+                  "such as 2,5-7"},
+        UsageCase{{"--leave-out", "2,,3", "a.plt"},
+                  "--leave-out: '2,,3' is no list of track "
+                  "numbers such as 2,5-7"},
+        UsageCase{{"--leave-out", "7-5", "a.plt"},
+                  "--leave-out: 7-5 runs backwards"}));
 
 TEST(Make, HelpGoesToStandardOutput) {
   FakeReader files;
@@ -375,7 +377,7 @@ TEST(Make, TakesNamesAfterDoubleDashAsFiles) {
 // Every refusal leaves the folder as it was: no output, no temporary file.
 struct RefusalCase {
   const char* name;
-  std::string existing_output;  // content of OUT before the run, if any
+  std::string existing_output;    // content of OUT before the run, if any
   std::vector<std::string> args;  // before the inputs; "@" = the folder
   int status;
   std::string message;  // after "tracksbin make: "; "@" = the folder
@@ -411,37 +413,63 @@ TEST_P(RefusalTest, LeavesEveryFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
     testing::Values(
-        RefusalCase{"unknown_format", "", {"-o", "@OUT", "@a.plt", "@notes.txt"},
-                    2, "@notes.txt: not a track file (formats read: .plt, .mps, "
-                       "GPX, KML); nothing was written"},
-        RefusalCase{"missing_input", "", {"-o", "@OUT", "@a.plt", "@none.gpx"},
-                    2, "@none.gpx: not a track file (formats read: .plt, .mps, "
-                       "GPX, KML); nothing was written"},
-        // The input's problem comes first, not the output's.
-        RefusalCase{"bad_input_and_output", "my notes",
-                    {"-o", "@OUT", "@a.plt", "@notes.txt"}, 2,
+        RefusalCase{"unknown_format",
+                    "",
+                    {"-o", "@OUT", "@a.plt", "@notes.txt"},
+                    2,
                     "@notes.txt: not a track file (formats read: .plt, .mps, "
                     "GPX, KML); nothing was written"},
-        RefusalCase{"existing_other_file", "my notes", {"-o", "@OUT", "@a.plt"},
-                    4, "@OUT: exists and is not a Tracks.bin image; it is not "
-                       "replaced (--force replaces it)"},
+        RefusalCase{"missing_input",
+                    "",
+                    {"-o", "@OUT", "@a.plt", "@none.gpx"},
+                    2,
+                    "@none.gpx: not a track file (formats read: .plt, .mps, "
+                    "GPX, KML); nothing was written"},
+        // The input's problem comes first, not the output's.
+        RefusalCase{"bad_input_and_output",
+                    "my notes",
+                    {"-o", "@OUT", "@a.plt", "@notes.txt"},
+                    2,
+                    "@notes.txt: not a track file (formats read: .plt, .mps, "
+                    "GPX, KML); nothing was written"},
+        RefusalCase{"existing_other_file",
+                    "my notes",
+                    {"-o", "@OUT", "@a.plt"},
+                    4,
+                    "@OUT: exists and is not a Tracks.bin image; it is not "
+                    "replaced (--force replaces it)"},
         RefusalCase{"image_sized_but_not_an_image",
-                    std::string(TrackImage::kSize, 'x'), {"-o", "@OUT", "@a.plt"},
-                    4, "@OUT: exists and is not a Tracks.bin image; it is not "
-                       "replaced (--force replaces it)"},
-        RefusalCase{"input_as_output", "", {"-o", "@a.plt", "@a.plt"}, 4,
+                    std::string(TrackImage::kSize, 'x'),
+                    {"-o", "@OUT", "@a.plt"},
+                    4,
+                    "@OUT: exists and is not a Tracks.bin image; it is not "
+                    "replaced (--force replaces it)"},
+        RefusalCase{"input_as_output",
+                    "",
+                    {"-o", "@a.plt", "@a.plt"},
+                    4,
                     "@a.plt: is the input file @a.plt; it is not replaced"},
-        RefusalCase{"input_as_output_other_spelling", "",
-                    {"-o", "@./sub/../a.plt", "@a.plt"}, 4,
+        RefusalCase{"input_as_output_other_spelling",
+                    "",
+                    {"-o", "@./sub/../a.plt", "@a.plt"},
+                    4,
                     "@./sub/../a.plt: is the input file @a.plt; it is not "
                     "replaced"},
-        RefusalCase{"input_as_output_even_forced", "",
-                    {"--force", "-o", "@a.plt", "@a.plt"}, 4,
+        RefusalCase{"input_as_output_even_forced",
+                    "",
+                    {"--force", "-o", "@a.plt", "@a.plt"},
+                    4,
                     "@a.plt: is the input file @a.plt; it is not replaced"},
-        RefusalCase{"folder_missing", "", {"-o", "@no/such/T.bin", "@a.plt"}, 3,
+        RefusalCase{"folder_missing",
+                    "",
+                    {"-o", "@no/such/T.bin", "@a.plt"},
+                    3,
                     "@no/such/T.bin: cannot be written (No such file or "
                     "directory)"},
-        RefusalCase{"output_is_folder", "", {"-o", "@", "@a.plt"}, 3,
+        RefusalCase{"output_is_folder",
+                    "",
+                    {"-o", "@", "@a.plt"},
+                    3,
                     "@: is a folder; name the image file after -o"}));
 
 struct ReplaceCase {
@@ -478,9 +506,10 @@ std::string old_image() {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, ReplaceTest,
     testing::Values(ReplaceCase{"an_image", old_image(), {}},
-                    ReplaceCase{"an_empty_image", old_image().replace(0, 1, 1, 0)
-                                                      .replace(8, 16, 16, 0),
-                                {}},
+                    ReplaceCase{
+                        "an_empty_image",
+                        old_image().replace(0, 1, 1, 0).replace(8, 16, 16, 0),
+                        {}},
                     ReplaceCase{"other_file_forced", "notes", {"--force"}},
                     // A copy that failed holds nothing to lose.
                     ReplaceCase{"an_empty_file", "", {}}));
@@ -494,15 +523,17 @@ TEST(Make, AddsToTheImageItReplaces) {
   files.add_existing(dir / "Tracks.bin",
                      file("image", {track({{5, 6}, {5, 7}})}));
   // 2024-07-01 06:30 and 2024-07-02 18:05 UTC.
-  files.add(dir / "a.fit", file("fit", {track({{1, 2, 1719815400000},
-                                               {1, 2.001, 1719943500000}})}));
+  files.add(
+      dir / "a.fit",
+      file("fit", {track({{1, 2, 1719815400000}, {1, 2.001, 1719943500000}})}));
   MakeResult run = make(files, {"-d", "0", dir / "Tracks.bin", dir / "a.fit",
                                 "-o", dir / "Tracks.bin"});
   ASSERT_EQ(0, run.status) << run.err;
-  EXPECT_EQ((std::vector<Slot>{{5, 6, true}, {5, 7, false}, {1, 2, true},
-                               {1, 2.001, false}}),
+  EXPECT_EQ((std::vector<Slot>{
+                {5, 6, true}, {5, 7, false}, {1, 2, true}, {1, 2.001, false}}),
             slots(dir.files()["Tracks.bin"]));
-  EXPECT_NE(run.out.find(dir / "a.fit" + ": FIT, 1 track, 2 points, "
+  EXPECT_NE(run.out.find(dir / "a.fit" +
+                         ": FIT, 1 track, 2 points, "
                          "2024-07-01 06:30 to 2024-07-02 18:05 UTC\n"),
             std::string::npos)
       << run.out;
@@ -516,8 +547,7 @@ TEST(Make, AddsToTheImageItReplaces) {
 TEST(Make, NothingToStoreSaysWhy) {
   Folder dir;
   FakeReader files;
-  files.add(dir / "r.gpx",
-            file("gpx", {track({{1, 2}, {1, 2 + q}}, true)}));
+  files.add(dir / "r.gpx", file("gpx", {track({{1, 2}, {1, 2 + q}}, true)}));
   files.add(dir / "e.gpx", file("gpx", {}));
   // Routes that are not read: those of .mps files.
   TrackFile mps_routes = file("mps", {});
@@ -530,16 +560,19 @@ TEST(Make, NothingToStoreSaysWhy) {
                   "out (--routes takes GPX routes)\n" +
                 dir / "e.gpx: GPX, 0 tracks, 0 points\n",
             routes.out);
-  EXPECT_EQ("tracksbin make: nothing to store: the files hold routes but no "
-            "tracks; --routes takes GPX routes as tracks\n",
-            routes.err);
+  EXPECT_EQ(
+      "tracksbin make: nothing to store: the files hold routes but no "
+      "tracks; --routes takes GPX routes as tracks\n",
+      routes.err);
   MakeResult empty = make(files, {"-o", dir / "T.bin", dir / "e.gpx"});
   EXPECT_EQ(5, empty.status);
-  EXPECT_EQ("tracksbin make: nothing to store: the files hold no track points\n",
-            empty.err);
+  EXPECT_EQ(
+      "tracksbin make: nothing to store: the files hold no track points\n",
+      empty.err);
   EXPECT_FALSE(fs::exists(dir / "T.bin"));
 
-  MakeResult taken = make(files, {"--routes", "-o", dir / "T.bin", dir / "r.gpx"});
+  MakeResult taken =
+      make(files, {"--routes", "-o", dir / "T.bin", dir / "r.gpx"});
   EXPECT_EQ(0, taken.status) << taken.err;
   EXPECT_EQ((std::vector<Slot>{{1, 2, true}, {1.0, 2 + q, false}}),
             slots(Folder::read(dir / "T.bin")));
@@ -559,7 +592,8 @@ TEST(Make, RefusesTracksWhoseEndsDoNotFit) {
     for (int i = 0; i < c.two_point_tracks; ++i) {
       tracks.push_back(track({{0, i * q}, {q, i * q}}));
     }
-    for (int i = 0; i < c.single_points; ++i) tracks.push_back(track({{1, i * q}}));
+    for (int i = 0; i < c.single_points; ++i)
+      tracks.push_back(track({{1, i * q}}));
     files.add(dir / "many.mps", file("mps", tracks));
     MakeResult run = make(files, {"-o", dir / "T.bin", dir / "many.mps"});
     EXPECT_EQ(c.status, run.status) << c.two_point_tracks << " " << run.err;
@@ -596,21 +630,23 @@ TEST(Make, ThinsOnlyPastTheBudget) {
     ASSERT_EQ(std::min(n, 9996), view.point_count());
     if (n <= 9996) {
       for (int i = 0; i < n; ++i) {
-        ASSERT_EQ(coordinate_code(points[i].latitude), view.slot(i).latitude_code);
+        ASSERT_EQ(coordinate_code(points[i].latitude),
+                  view.slot(i).latitude_code);
         ASSERT_EQ(coordinate_code(points[i].longitude),
                   view.slot(i).longitude_code);
       }
       EXPECT_NE(std::string::npos, run.out.find("Removed by thinning: none\n"));
     } else {
-      EXPECT_NE(std::string::npos,
-                run.out.find("Removed by thinning: " + std::to_string(n - 9996) +
-                             (n == 9997 ? " point" : " points") +
-                             ", largest deviation "))
+      EXPECT_NE(
+          std::string::npos,
+          run.out.find("Removed by thinning: " + std::to_string(n - 9996) +
+                       (n == 9997 ? " point" : " points") +
+                       ", largest deviation "))
           << run.out;
     }
-    EXPECT_NE(std::string::npos, run.out.find("Stored: " +
-                                              std::to_string(std::min(n, 9996)) +
-                                              " points in 1 track\n"));
+    EXPECT_NE(std::string::npos,
+              run.out.find("Stored: " + std::to_string(std::min(n, 9996)) +
+                           " points in 1 track\n"));
   }
 }
 
@@ -634,9 +670,10 @@ std::string track_file(char format, const Segments& segments) {
   std::string text;
   switch (format) {
     case 'p':
-      text = "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\n"
-             "Altitude is in Feet\r\nReserved 3\r\n0,2,255,Trip,0,0,2,0\r\n"
-             "0\r\n";
+      text =
+          "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\n"
+          "Altitude is in Feet\r\nReserved 3\r\n0,2,255,Trip,0,0,2,0\r\n"
+          "0\r\n";
       for (const auto& segment : segments) {
         for (std::size_t i = 0; i < segment.size(); ++i) {
           text += degrees(segment[i].latitude) + "," +
@@ -646,8 +683,9 @@ std::string track_file(char format, const Segments& segments) {
       }
       return text;
     case 'g':
-      text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
-             "<trk>";
+      text =
+          "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
+          "<trk>";
       for (const auto& segment : segments) {
         text += "<trkseg>";
         for (const CodePoint& p : segment) {
@@ -658,8 +696,9 @@ std::string track_file(char format, const Segments& segments) {
       }
       return text + "</trk></gpx>\n";
     case 'k':
-      text = "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/"
-             "kml/2.2\"><Document>";
+      text =
+          "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/"
+          "kml/2.2\"><Document>";
       for (const auto& segment : segments) {
         text += "<Placemark><LineString><coordinates>";
         for (const CodePoint& p : segment) {
@@ -731,10 +770,10 @@ TEST_P(MergeTest, KeepsTheFilesAndTheirTracksInOrder) {
       << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, MergeTest,
-    testing::Values(MergeCase{"two", "pg"}, MergeCase{"three", "gkm"},
-                    MergeCase{"ten", "pgkmmkgpgk"}));
+INSTANTIATE_TEST_SUITE_P(Inputs, MergeTest,
+                         testing::Values(MergeCase{"two", "pg"},
+                                         MergeCase{"three", "gkm"},
+                                         MergeCase{"ten", "pgkmmkgpgk"}));
 
 struct SegmentCase {
   char format;
@@ -756,9 +795,9 @@ TEST_P(SegmentTest, SplitsAtSegmentsAndLongSteps) {
   Folder::write(dir / "in", track_file(GetParam().format, segments));
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  int status = run_tracksbin({"make", "-d", GetParam().distance, "-o",
-                              dir / "T.bin", dir / "in"},
-                             out, err);
+  int status = run_tracksbin(
+      {"make", "-d", GetParam().distance, "-o", dir / "T.bin", dir / "in"}, out,
+      err);
   std::string errors = captured(err);
   captured(out);
   ASSERT_EQ(0, status) << errors;
@@ -788,10 +827,9 @@ Track timed_track(const std::vector<std::int64_t>& minutes,
                   double latitude = 50.0) {
   Track result;
   for (std::size_t i = 0; i < minutes.size(); ++i) {
-    result.points.push_back({latitude + 0.001 * static_cast<double>(i), 10.0,
-                             minutes[i] == kNone
-                                 ? kNoTime
-                                 : kJuly1 + minutes[i] * kMinute});
+    result.points.push_back(
+        {latitude + 0.001 * static_cast<double>(i), 10.0,
+         minutes[i] == kNone ? kNoTime : kJuly1 + minutes[i] * kMinute});
   }
   return result;
 }
@@ -832,8 +870,8 @@ TEST_P(TimeChoiceTest, SplitsAndKeepsAsAsked) {
   MakeResult run = make(files, args);
   ASSERT_EQ(0, run.status) << run.err;
   EXPECT_EQ(GetParam().starts, starts_of(Folder::read(dir / "T.bin")));
-  EXPECT_EQ(GetParam().summary + "Output: " +
-                fs::canonical(dir / "T.bin").string() + "\n",
+  EXPECT_EQ(GetParam().summary +
+                "Output: " + fs::canonical(dir / "T.bin").string() + "\n",
             lines_from(run.out, GetParam().summary.substr(0, 5)));
 }
 
@@ -939,32 +977,34 @@ TEST(MakeChoices, FilesWithAndWithoutTimesMix) {
   files.add(dir / "a.plt", file("plt", {timed_track({kNone, kNone}, 40)}));
   files.add(dir / "b.fit",
             file("fit", {timed_track({23 * 60, kNone, 25 * 60, 48 * 60})}));
-  MakeResult run = make(files, {"--to", "2026-07-02", "--split-days",
-                                "--utc-offset", "+00:00", "-o", dir / "T.bin",
-                                dir / "a.plt", dir / "b.fit"});
+  MakeResult run = make(
+      files, {"--to", "2026-07-02", "--split-days", "--utc-offset", "+00:00",
+              "-o", dir / "T.bin", dir / "a.plt", dir / "b.fit"});
   ASSERT_EQ(0, run.status) << run.err;
   // The untimed point stays with the earlier day.
   EXPECT_EQ((std::vector<bool>{true, false, true, false, true}),
             starts_of(Folder::read(dir / "T.bin")));
-  EXPECT_EQ("Time span: 1 point outside it left out, 3 points without a time "
-            "kept\n"
-            "Split by time: 1 track started at local midnight\n"
-            "Stored: 5 points in 3 tracks\n"
-            "Removed by thinning: none\n"
-            "Times in UTC+00:00\n"
-            "Track 1: 2 points, 0.1 km\n"
-            "Track 2: 2 points, 0.1 km, 2026-07-01 23:00 to 2026-07-01 23:00\n"
-            "Track 3: 1 point, 0.0 km, 2026-07-02 01:00 to 2026-07-02 01:00\n"
-            "Output: " + fs::canonical(dir / "T.bin").string() + "\n",
-            lines_from(run.out, "Time span"));
+  EXPECT_EQ(
+      "Time span: 1 point outside it left out, 3 points without a time "
+      "kept\n"
+      "Split by time: 1 track started at local midnight\n"
+      "Stored: 5 points in 3 tracks\n"
+      "Removed by thinning: none\n"
+      "Times in UTC+00:00\n"
+      "Track 1: 2 points, 0.1 km\n"
+      "Track 2: 2 points, 0.1 km, 2026-07-01 23:00 to 2026-07-01 23:00\n"
+      "Track 3: 1 point, 0.0 km, 2026-07-02 01:00 to 2026-07-02 01:00\n"
+      "Output: " +
+          fs::canonical(dir / "T.bin").string() + "\n",
+      lines_from(run.out, "Time span"));
 }
 
 TEST(MakeChoices, NothingInTheSpanIsNothingToStore) {
   Folder dir;
   FakeReader files;
   files.add(dir / "a.fit", file("fit", {timed_track({0, 10})}));
-  MakeResult run = make(files, {"--from", "2027-01-01", "-o", dir / "T.bin",
-                                dir / "a.fit"});
+  MakeResult run =
+      make(files, {"--from", "2027-01-01", "-o", dir / "T.bin", dir / "a.fit"});
   EXPECT_EQ(5, run.status);
   EXPECT_NE(std::string::npos,
             run.err.find("nothing to store: no point was recorded between "
@@ -979,20 +1019,20 @@ TEST(MakeChoices, CleaningDropsSpikesAndRepeatsOnly) {
   Folder dir;
   FakeReader files;
   const double m = 1.0 / 111195.48679259;  // a metre north
-  Track walk;  // a point every 20 m, a second apart
+  Track walk;                              // a point every 20 m, a second apart
   auto at = [&](double north, double east) {
-    walk.points.push_back({50 + north * m, 10 + east * m * 1.5557,
-                           kJuly1 + static_cast<std::int64_t>(
-                                        walk.points.size()) * 1000});
+    walk.points.push_back(
+        {50 + north * m, 10 + east * m * 1.5557,
+         kJuly1 + static_cast<std::int64_t>(walk.points.size()) * 1000});
   };
   for (int i = 0; i < 10; ++i) at(i * 20.0, 0);
   at(90 * 20.0 + 2000, 0);  // the spike
   for (int i = 10; i < 15; ++i) at(i * 20.0, 0);
   for (int i = 0; i < 6; ++i) at(280 + (i % 2), 1);  // standing still
   for (int i = 15; i < 30; ++i) at(i * 20.0, 0);
-  for (int i = 29; i >= 0; --i) at(i * 20.0, 20);  // a hairpin back
+  for (int i = 29; i >= 0; --i) at(i * 20.0, 20);      // a hairpin back
   for (int i = 1; i <= 10; ++i) at(0, 20 + i * 20.0);  // out
-  for (int i = 9; i >= 1; --i) at(0, 20 + i * 20.0);  // and back
+  for (int i = 9; i >= 1; --i) at(0, 20 + i * 20.0);   // and back
   const std::size_t n = walk.points.size();
   files.add(dir / "a.fit", file("fit", {walk}));
   MakeResult run = make(files, {"--clean", "--utc-offset", "+00:00", "-o",
@@ -1003,9 +1043,8 @@ TEST(MakeChoices, CleaningDropsSpikesAndRepeatsOnly) {
                          "or far off the track), 6 points as repeated fixes "
                          "while standing still\n"))
       << run.out;
-  EXPECT_NE(std::string::npos,
-            run.out.find("Stored: " + std::to_string(n - 7) +
-                         " points in 1 track\n"))
+  EXPECT_NE(std::string::npos, run.out.find("Stored: " + std::to_string(n - 7) +
+                                            " points in 1 track\n"))
       << run.out;
   EXPECT_EQ(n - 7, slots(Folder::read(dir / "T.bin")).size());
 }
@@ -1031,7 +1070,9 @@ TEST(MakeChoices, LeavesOutTracksByNumber) {
        "Track 3: left out, 1 point, 0.0 km\n"
        "Track 4: 1 point, 0.0 km\n"},
       {"4,1",
-       {{20, 10, true}, {20.001, 10, false}, {20.002, 10, false},
+       {{20, 10, true},
+        {20.001, 10, false},
+        {20.002, 10, false},
         {30, 10, true}},
        "Track 1: left out, 2 points, 0.1 km\n"
        "Track 2: 3 points, 0.2 km\n"
@@ -1040,12 +1081,12 @@ TEST(MakeChoices, LeavesOutTracksByNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
-    MakeResult run = make(files, {"--leave-out", c.list, "-o", dir / "T.bin",
-                                  dir / "a.plt"});
+    MakeResult run = make(
+        files, {"--leave-out", c.list, "-o", dir / "T.bin", dir / "a.plt"});
     ASSERT_EQ(0, run.status) << run.err;
     EXPECT_EQ(c.stored, slots(Folder::read(dir / "T.bin")));
-    EXPECT_EQ(c.tracks, lines_from(run.out, "Track 1:")
-                            .substr(0, c.tracks.size()));
+    EXPECT_EQ(c.tracks,
+              lines_from(run.out, "Track 1:").substr(0, c.tracks.size()));
   }
   struct Refusal {
     std::string list;
@@ -1063,8 +1104,8 @@ TEST(MakeChoices, LeavesOutTracksByNumber) {
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.list);
-    MakeResult run = make(files, {"--leave-out", r.list, "-o",
-                                  dir / "U.bin", dir / "a.plt"});
+    MakeResult run = make(
+        files, {"--leave-out", r.list, "-o", dir / "U.bin", dir / "a.plt"});
     EXPECT_EQ(r.status, run.status);
     EXPECT_EQ(0u, run.err.find("tracksbin make: " + r.message)) << run.err;
     EXPECT_FALSE(fs::exists(dir / "U.bin"));
@@ -1087,13 +1128,21 @@ TEST(Make, TakesRoutesWhereAFileHoldsNoTrack) {
     std::vector<std::string> lines;  // in the summary
   };
   const Case cases[] = {
-      {{}, {"r.gpx"}, {{1, 2, true}, {1, 2 + q, false}},
+      {{},
+       {"r.gpx"},
+       {{1, 2, true}, {1, 2 + q, false}},
        {"r.gpx: GPX, 1 track, 2 points; routes taken as tracks\n"}},
-      {{}, {"both.gpx"}, {{3, 4, true}},
+      {{},
+       {"both.gpx"},
+       {{3, 4, true}},
        {"both.gpx: GPX, 1 track, 1 point; 1 route left out (--routes takes "
         "GPX routes)\n"}},
-      {{"--routes"}, {"both.gpx", "r.gpx"},
-       {{3, 4, true}, {1, 2, true}, {1, 2 + q, false}, {1, 2, true},
+      {{"--routes"},
+       {"both.gpx", "r.gpx"},
+       {{3, 4, true},
+        {1, 2, true},
+        {1, 2 + q, false},
+        {1, 2, true},
         {1, 2 + q, false}},
        {"both.gpx: GPX, 2 tracks, 3 points\n",
         "r.gpx: GPX, 1 track, 2 points\n"}},
@@ -1101,10 +1150,10 @@ TEST(Make, TakesRoutesWhereAFileHoldsNoTrack) {
   for (const Case& c : cases) {
     Folder dir;
     FakeReader files;
-    files.add(dir / "r.gpx",
-              file("gpx", {track({{1, 2}, {1, 2 + q}}, true)}));
-    files.add(dir / "both.gpx", file("gpx", {track({{3, 4}}),
-                                             track({{1, 2}, {1, 2 + q}}, true)}));
+    files.add(dir / "r.gpx", file("gpx", {track({{1, 2}, {1, 2 + q}}, true)}));
+    files.add(
+        dir / "both.gpx",
+        file("gpx", {track({{3, 4}}), track({{1, 2}, {1, 2 + q}}, true)}));
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"-o", dir / "T.bin"});
     for (const std::string& name : c.inputs) args.push_back(dir / name);
@@ -1123,21 +1172,28 @@ TEST(Make, SkipsUnreadableFilesOnlyWhenAsked) {
   struct Case {
     std::vector<std::string> args;  // "@" = the folder
     int status;
-    std::vector<Slot> slots;     // the image written, if any
-    std::string out_line;        // a line of the summary
-    std::string err;             // "@" = the folder
+    std::vector<Slot> slots;  // the image written, if any
+    std::string out_line;     // a line of the summary
+    std::string err;          // "@" = the folder
   };
   const std::string unknown =
       "not a track file (formats read: .plt, .mps, GPX, KML)";
   const Case cases[] = {
-      {{"@a.plt", "@notes.txt"}, 2, {}, "",
+      {{"@a.plt", "@notes.txt"},
+       2,
+       {},
+       "",
        "tracksbin make: @notes.txt: " + unknown + "; nothing was written\n"},
-      {{"--skip-unreadable", "@a.plt", "@notes.txt", "@none.gpx"}, 0,
+      {{"--skip-unreadable", "@a.plt", "@notes.txt", "@none.gpx"},
+       0,
        {{1, 2, true}},
-       "Left out: @notes.txt: " + unknown + "\nLeft out: @none.gpx: " +
-           unknown + "\n",
+       "Left out: @notes.txt: " + unknown +
+           "\nLeft out: @none.gpx: " + unknown + "\n",
        ""},
-      {{"--skip-unreadable", "@notes.txt"}, 5, {}, "Left out: @notes.txt",
+      {{"--skip-unreadable", "@notes.txt"},
+       5,
+       {},
+       "Left out: @notes.txt",
        "tracksbin make: nothing to store: no file could be read\n"},
   };
   for (const Case& c : cases) {
@@ -1175,7 +1231,8 @@ TEST(Make, TakesTheConvertersBreakDistance) {
     FakeReader files;
     // Two points about 1000 m apart.
     files.add(dir / "a.plt", file("plt", {track({{1, 2}, {1, 2 + 10 * q}})}));
-    MakeResult run = make(files, {c.distance, "-o", dir / "T.bin", dir / "a.plt"});
+    MakeResult run =
+        make(files, {c.distance, "-o", dir / "T.bin", dir / "a.plt"});
     EXPECT_EQ(c.status, run.status) << c.distance << run.err;
     if (c.status != 0) continue;
     std::vector<Slot> stored = slots(Folder::read(dir / "T.bin"));
@@ -1199,9 +1256,10 @@ TEST(Make, AFolderWithoutTrackFilesHoldsNothingToStore) {
   FakeReader files;
   MakeResult run = make(files, {"-o", dir / "T.bin", dir / "trips"});
   EXPECT_EQ(5, run.status);
-  EXPECT_EQ("tracksbin make: nothing to store: the folders hold no track "
-            "file of a known format\n",
-            run.err);
+  EXPECT_EQ(
+      "tracksbin make: nothing to store: the folders hold no track "
+      "file of a known format\n",
+      run.err);
   EXPECT_FALSE(fs::exists(dir / "T.bin"));
 }
 
@@ -1210,8 +1268,8 @@ TEST(Make, ReadsAFileGivenTwiceOnce) {
   Folder dir;
   FakeReader files;
   files.add(dir / "a.plt", file("plt", {track({{1, 2}})}));
-  MakeResult run = make(files, {"-o", dir / "T.bin", dir / "a.plt",
-                                dir / "./a.plt"});
+  MakeResult run =
+      make(files, {"-o", dir / "T.bin", dir / "a.plt", dir / "./a.plt"});
   ASSERT_EQ(0, run.status) << run.err;
   EXPECT_EQ((std::vector<Slot>{{1, 2, true}}),
             slots(Folder::read(dir / "T.bin")));

@@ -37,8 +37,9 @@ std::string quoted(std::string_view text) {
 bool positive_decimal(std::string_view text, double limit, double& value) {
   std::size_t stop = text.find('.');
   std::string_view whole = text.substr(0, stop);
-  std::string_view fraction =
-      stop == std::string_view::npos ? std::string_view() : text.substr(stop + 1);
+  std::string_view fraction = stop == std::string_view::npos
+                                  ? std::string_view()
+                                  : text.substr(stop + 1);
   if (whole.size() + fraction.size() == 0 || !all_digits(whole) ||
       !all_digits(fraction)) {
     return false;

@@ -15,9 +15,9 @@ TEST(ParseUtcOffset, AcceptsTheWrittenForms) {
     std::int32_t minutes;
   };
   const Case cases[] = {
-      {"+3", 180},     {"+03", 180},    {"+03:00", 180}, {"+0330", 210},
+      {"+3", 180},      {"+03", 180},     {"+03:00", 180}, {"+0330", 210},
       {"-05:30", -330}, {"-12:00", -720}, {"+14:00", 840}, {"+00:00", 0},
-      {"-0", 0},       {"Z", 0},        {"0", 0},
+      {"-0", 0},        {"Z", 0},         {"0", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -28,16 +28,15 @@ TEST(ParseUtcOffset, AcceptsTheWrittenForms) {
 }
 
 TEST(ParseUtcOffset, RejectsOthersNamingThem) {
-  for (const char* text : {"", "3", "+", "+15", "-12:01", "+14:01", "+03:60",
-                           "+3:00", "+5:45", "+030", "+03:0", "+03-00", "UTC+3",
-                           "+03:00 ", "++3", "+a"}) {
+  for (const char* text :
+       {"", "3", "+", "+15", "-12:01", "+14:01", "+03:60", "+3:00", "+5:45",
+        "+030", "+03:0", "+03-00", "UTC+3", "+03:00 ", "++3", "+a"}) {
     SCOPED_TRACE(text);
     OptionValue<std::int32_t> offset = parse_utc_offset(text);
     ASSERT_FALSE(offset.ok());
-    EXPECT_EQ(offset.message(),
-              "'" + std::string(text) +
-                  "' is no UTC offset from -12:00 to +14:00 "
-                  "(+H, +HH, +HHMM or +HH:MM)");
+    EXPECT_EQ(offset.message(), "'" + std::string(text) +
+                                    "' is no UTC offset from -12:00 to +14:00 "
+                                    "(+H, +HH, +HHMM or +HH:MM)");
   }
 }
 
@@ -107,12 +106,12 @@ TEST(ParseMinutes, TakesPositiveDecimalsToTheMillisecond) {
     std::int64_t milliseconds;  // 0: refused
   };
   const Case cases[] = {
-      {"30", 1'800'000},   {"0.5", 30'000},     {".5", 30'000},
-      {"5.", 300'000},     {"0.00001", 1},      {"10000000", 600'000'000'000},
-      {"0", 0},            {"0.000001", 0},     {"-5", 0},
-      {"+5", 0},           {"1e3", 0},          {"5,5", 0},
-      {"", 0},             {".", 0},            {"1.2.3", 0},
-      {"10000000.1", 0},   {" 5", 0},           {"inf", 0},
+      {"30", 1'800'000}, {"0.5", 30'000}, {".5", 30'000},
+      {"5.", 300'000},   {"0.00001", 1},  {"10000000", 600'000'000'000},
+      {"0", 0},          {"0.000001", 0}, {"-5", 0},
+      {"+5", 0},         {"1e3", 0},      {"5,5", 0},
+      {"", 0},           {".", 0},        {"1.2.3", 0},
+      {"10000000.1", 0}, {" 5", 0},       {"inf", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -137,8 +136,9 @@ TEST(ParseSpeed, TakesPositiveKilometresAnHour) {
     SCOPED_TRACE(text);
     OptionValue<double> speed = parse_speed(text);
     ASSERT_FALSE(speed.ok());
-    EXPECT_EQ(speed.message(), "'" + std::string(text) +
-                                   "' is no positive speed in km/h up to 1000000");
+    EXPECT_EQ(speed.message(),
+              "'" + std::string(text) +
+                  "' is no positive speed in km/h up to 1000000");
   }
 }
 

@@ -1,7 +1,7 @@
 #include "tracksbin/make/simplify.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/earth.h"
@@ -44,8 +44,8 @@ double distance_to_segment(const GeoPoint& p, const GeoPoint& a,
 std::uint64_t end_points_needed(const TrackRuns& runs) {
   std::uint64_t needed = 0;
   for (std::size_t t = 0; t < runs.starts.size(); ++t) {
-    std::size_t end = t + 1 < runs.starts.size() ? runs.starts[t + 1]
-                                                 : runs.points.size();
+    std::size_t end =
+        t + 1 < runs.starts.size() ? runs.starts[t + 1] : runs.points.size();
     needed += end - runs.starts[t] > 1 ? 2 : 1;
   }
   return needed;

@@ -36,7 +36,7 @@ struct TrackRuns {
 std::uint64_t end_points_needed(const TrackRuns& runs);
 
 struct Thinning {
-  std::vector<bool> keep;         // one flag per point
+  std::vector<bool> keep;  // one flag per point
   std::uint64_t removed = 0;
   // The largest distance in metres between a removed point and the segment
   // between the kept points on either side of it; 0 when none is removed.

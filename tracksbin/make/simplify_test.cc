@@ -24,8 +24,8 @@ std::vector<GeoPoint> circle(double latitude, double longitude, double radius,
   std::vector<GeoPoint> points;
   for (int i = 0; i < n; ++i) {
     double a = 2 * std::numbers::pi * i / n;
-    points.push_back(at(latitude, longitude, radius * std::cos(a),
-                        radius * std::sin(a)));
+    points.push_back(
+        at(latitude, longitude, radius * std::cos(a), radius * std::sin(a)));
   }
   return points;
 }
@@ -34,8 +34,8 @@ std::vector<GeoPoint> zigzag(double latitude, double longitude,
                              double amplitude, int n) {
   std::vector<GeoPoint> points;
   for (int i = 0; i < n; ++i) {
-    points.push_back(at(latitude, longitude, 10.0 * i,
-                        i % 2 == 0 ? 0.0 : amplitude));
+    points.push_back(
+        at(latitude, longitude, 10.0 * i, i % 2 == 0 ? 0.0 : amplitude));
   }
   return points;
 }
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     testing::Values(
         // 100 chords of a 1 km circle: 0.49 m sagitta at best.
-        ShapeCase{"circle", 55.0, circle(55.0, 37.0, 1000.0, 20000), 101,
-                  0.45, 1.5},
+        ShapeCase{"circle", 55.0, circle(55.0, 37.0, 1000.0, 20000), 101, 0.45,
+                  1.5},
         ShapeCase{"circle_near_pole", 80.0, circle(80.0, 10.0, 1000.0, 5000),
                   101, 0.45, 1.5},
         ShapeCase{"circle_on_date_line", -40.0,
@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Fewer points than teeth: the teeth go, up to their height.
         ShapeCase{"zigzag", 10.0, zigzag(10.0, 20.0, 50.0, 3001), 100, 20.0,
                   50.0 + 1e-6},
-        ShapeCase{"zigzag_to_its_ends", 10.0, zigzag(10.0, 20.0, 50.0, 3001),
-                  2, 20.0, 50.0 + 1e-6}));
+        ShapeCase{"zigzag_to_its_ends", 10.0, zigzag(10.0, 20.0, 50.0, 3001), 2,
+                  20.0, 50.0 + 1e-6}));
 
 TEST(ThinTracks, TracksUnderTheBudgetComeThroughWhole) {
   Tracks tracks;
@@ -153,8 +153,8 @@ TEST(ThinTracks, SpendsTheBudgetOnTheCurves) {
   tracks.add(circle(50.0, 10.1, 500.0, 5000));
   Thinning thinning = thin_tracks(tracks.runs(), 300);
   check_thinning(tracks, thinning, 300);
-  auto straight_kept = std::count(thinning.keep.begin(),
-                                  thinning.keep.begin() + 5000, true);
+  auto straight_kept =
+      std::count(thinning.keep.begin(), thinning.keep.begin() + 5000, true);
   EXPECT_EQ(2, straight_kept);
 }
 
@@ -163,14 +163,16 @@ TEST(ThinTracks, SpendsTheBudgetOnTheCurves) {
 TEST(ThinTracks, KeepsCorners) {
   Tracks tracks;
   std::vector<GeoPoint> walk;
-  const double corners[5][2] = {{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000},
-                                {0, 0}};
+  const double corners[5][2] = {
+      {0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}, {0, 0}};
   for (int side = 0; side < 4; ++side) {
     for (int i = 0; i < 1000; ++i) {
       double f = i / 1000.0;
       double jitter = (i % 3 - 1) * 0.5;
-      double e = corners[side][0] + (corners[side + 1][0] - corners[side][0]) * f;
-      double n = corners[side][1] + (corners[side + 1][1] - corners[side][1]) * f;
+      double e =
+          corners[side][0] + (corners[side + 1][0] - corners[side][0]) * f;
+      double n =
+          corners[side][1] + (corners[side + 1][1] - corners[side][1]) * f;
       walk.push_back(at(60.0, 30.0, e + jitter, n + jitter));
     }
   }
@@ -196,8 +198,8 @@ TEST(ThinTracks, ManyShortTracksKeepTheirEnds) {
 
 TEST(ThinTracks, PointsOffTheGlobeDoNotBreakTheOrder) {
   Tracks tracks;
-  tracks.add({{0, 0}, {std::nan(""), 1}, {1e308, -1e308}, {0, 2}, {95, 500},
-              {0, 3}});
+  tracks.add(
+      {{0, 0}, {std::nan(""), 1}, {1e308, -1e308}, {0, 2}, {95, 500}, {0, 3}});
   Thinning thinning = thin_tracks(tracks.runs(), 3);
   EXPECT_EQ(3u, thinning.removed);
   EXPECT_TRUE(thinning.keep.front());
@@ -213,20 +215,34 @@ struct SegmentCase {
 // Points and segments across the 180th meridian are measured the short way.
 TEST(DistanceToSegment, MeasuresAcrossTheAntimeridian) {
   const SegmentCase cases[] = {
-      {"north of the middle", {0.001, -180}, {0, 179.99}, {0, -179.99},
+      {"north of the middle",
+       {0.001, -180},
+       {0, 179.99},
+       {0, -179.99},
        0.001 * kMetresPerDegree},
-      {"middle on the other side", {0.001, 180}, {0, 179.99}, {0, -179.99},
+      {"middle on the other side",
+       {0.001, 180},
+       {0, 179.99},
+       {0, -179.99},
        0.001 * kMetresPerDegree},
-      {"east of the end", {0, -179.99}, {0, 179.99}, {0, -179.995},
+      {"east of the end",
+       {0, -179.99},
+       {0, 179.99},
+       {0, -179.995},
        0.005 * kMetresPerDegree},
-      {"west of the start", {0, 179.99}, {0, -179.995}, {0, -179.99},
+      {"west of the start",
+       {0, 179.99},
+       {0, -179.995},
+       {0, -179.99},
        0.015 * kMetresPerDegree},
-      {"elsewhere", {0.001, 0}, {0, -0.01}, {0, 0.01},
+      {"elsewhere",
+       {0.001, 0},
+       {0, -0.01},
+       {0, 0.01},
        0.001 * kMetresPerDegree},
   };
   for (const SegmentCase& c : cases) {
-    EXPECT_NEAR(c.metres, distance_to_segment(c.p, c.a, c.b), 1e-3)
-        << c.label;
+    EXPECT_NEAR(c.metres, distance_to_segment(c.p, c.a, c.b), 1e-3) << c.label;
   }
 }
 

@@ -32,9 +32,9 @@ struct TimeSpanRule {
 };
 
 struct TimeSpanCounts {
-  std::uint64_t removed = 0;       // timed points outside the span
-  std::uint64_t untimed_kept = 0;  // points kept for want of a time
-  std::uint64_t cuts = 0;          // tracks started where points were removed
+  std::uint64_t removed = 0;         // timed points outside the span
+  std::uint64_t untimed_kept = 0;    // points kept for want of a time
+  std::uint64_t cuts = 0;            // tracks started where points were removed
   std::uint64_t tracks_dropped = 0;  // tracks with no point left
 };
 

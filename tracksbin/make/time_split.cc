@@ -20,8 +20,8 @@ TimeSplitCounts split_by_time(std::vector<Track>& tracks,
                               const TimeSplitRule& rule, LocalTime& local) {
   TimeSplitCounts counts;
   if (!rule.split_days && rule.gap <= 0) return counts;
-  const std::uint64_t gap = rule.gap > 0 ? static_cast<std::uint64_t>(rule.gap)
-                                         : UINT64_MAX;
+  const std::uint64_t gap =
+      rule.gap > 0 ? static_cast<std::uint64_t>(rule.gap) : UINT64_MAX;
   std::vector<Track> out;
   out.reserve(tracks.size());
   TrackPieces pieces;

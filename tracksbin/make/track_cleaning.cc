@@ -17,8 +17,7 @@ class FlatFrame {
   void centre(double latitude) {
     if (std::fabs(latitude - latitude_) <= 0.05) return;
     latitude_ = latitude;
-    east_scale_ =
-        kMetresPerDegree * std::cos(radians(latitude));
+    east_scale_ = kMetresPerDegree * std::cos(radians(latitude));
   }
 
   double squared(const GeoPoint& a, const GeoPoint& b) const {
@@ -38,8 +37,8 @@ class FlatFrame {
 // Seconds from a to b when b is later, else 0.
 double seconds_after(const GeoPoint& a, const GeoPoint& b) {
   if (!a.has_time() || !b.has_time() || b.time <= a.time) return 0.0;
-  std::uint64_t step = static_cast<std::uint64_t>(b.time) -
-                       static_cast<std::uint64_t>(a.time);
+  std::uint64_t step =
+      static_cast<std::uint64_t>(b.time) - static_cast<std::uint64_t>(a.time);
   return static_cast<double>(step) / 1000.0;
 }
 

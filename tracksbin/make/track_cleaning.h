@@ -29,8 +29,8 @@
 //
 // Distances are taken on a flat east-north frame whose scale is set again
 // whenever the latitude has moved 0.05 degrees: for the thresholds, a few
-// thousandths off at most, below 80 degrees.  Cost: one pass, a handful of multiplications a point,
-// nothing allocated.
+// thousandths off at most, below 80 degrees.  Cost: one pass, a handful of
+// multiplications a point, nothing allocated.
 #ifndef TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
 #define TRACKS_TRACKSBIN_MAKE_TRACK_CLEANING_H_
 
@@ -42,12 +42,12 @@
 
 namespace tracks {
 
-inline constexpr double kSpikeDistance = 200.0;       // metres
+inline constexpr double kSpikeDistance = 200.0;  // metres
 inline constexpr double kSpikeNeighbourShare = 0.25;
 inline constexpr double kSpikeStepRatio = 4.0;
-inline constexpr double kStationaryDistance = 5.0;    // metres
+inline constexpr double kStationaryDistance = 5.0;  // metres
 inline constexpr std::size_t kSpikeRepeats = 4;
-inline constexpr double kDefaultMaxSpeed = 300.0;     // km/h
+inline constexpr double kDefaultMaxSpeed = 300.0;  // km/h
 
 struct CleaningRule {
   double max_speed = kDefaultMaxSpeed;  // km/h, positive

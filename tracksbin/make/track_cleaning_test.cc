@@ -42,7 +42,8 @@ std::vector<Metres> line(Metres start, int count, double step) {
   return points;
 }
 
-std::vector<Metres> joined(std::vector<Metres> a, const std::vector<Metres>& b) {
+std::vector<Metres> joined(std::vector<Metres> a,
+                           const std::vector<Metres>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -120,8 +121,12 @@ TEST(CleanTracks, DropsSpikesAndRepeatsKeepsRealShapes) {
   const Case cases[] = {
       {"a spike", spike, false, 300, {10}, {1, 0}},
       {"a spike held", held, false, 300, {10, 11, 12}, {3, 0}},
-      {"a stationary cloud", cloud, false, 300,
-       {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, {0, 15}},
+      {"a stationary cloud",
+       cloud,
+       false,
+       300,
+       {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+       {0, 15}},
       {"a hairpin", hairpin, false, 300, {}, {0, 0}},
       {"an out-and-back", out_and_back, false, 300, {}, {0, 0}},
       {"a sparse out-and-back", sparse, false, 300, {}, {0, 0}},
@@ -145,9 +150,9 @@ TEST(CleanTracks, DropsSpikesAndRepeatsKeepsRealShapes) {
 }
 
 TEST(CleanTracks, LeavesShortTracksAndCrossesTheDateLine) {
-  std::vector<Track> tracks{Track{{{0, 179.9999}, {0, 179.9999}}},
-                            Track{{{0, 0}}},
-                            Track{{{0, 179.9999}, {0, -179.9999}, {0, -179.9998}}}};
+  std::vector<Track> tracks{
+      Track{{{0, 179.9999}, {0, 179.9999}}}, Track{{{0, 0}}},
+      Track{{{0, 179.9999}, {0, -179.9999}, {0, -179.9998}}}};
   CleaningCounts counts = clean_tracks(tracks, {});
   EXPECT_EQ(tracks[0].points.size(), 2u);
   EXPECT_EQ(tracks[1].points.size(), 1u);

@@ -54,8 +54,8 @@ void TrackCollection::split(std::size_t from) {
       b_longitude =
           a.longitude + longitude_difference(a.longitude, b_longitude);
     }
-    if (exceeds_break_distance(a.latitude, a.longitude, b.latitude,
-                               b_longitude, distance)) {
+    if (exceeds_break_distance(a.latitude, a.longitude, b.latitude, b_longitude,
+                               distance)) {
       starts_.push_back(static_cast<std::uint32_t>(i));
     }
   }

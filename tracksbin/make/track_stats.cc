@@ -61,8 +61,7 @@ double haversine(const GeoPoint& a, double cos_a, const GeoPoint& b,
 }  // namespace
 
 double great_circle_distance(const GeoPoint& a, const GeoPoint& b) {
-  return distance_km(a.latitude, a.longitude, b.latitude, b.longitude) *
-         1000.0;
+  return distance_km(a.latitude, a.longitude, b.latitude, b.longitude) * 1000.0;
 }
 
 TrackStats track_stats(std::span<const GeoPoint> points) {

@@ -9,8 +9,7 @@
 namespace tracks {
 namespace {
 
-constexpr double kMetresPerDegree =
-    kKmPerDegree * 1000.0;
+constexpr double kMetresPerDegree = kKmPerDegree * 1000.0;
 
 TEST(GreatCircleDistance, AlongMeridiansParallelsAndFar) {
   struct Case {
@@ -39,7 +38,8 @@ TEST(TrackStats, PointsLengthAndTheSpanOfTimes) {
   TrackStats stats = track_stats(timed);
   EXPECT_EQ(stats.points, 4u);
   // Two steps of a degree along meridians, one along the parallel at 1N.
-  const double parallel = kMetresPerDegree * std::cos(3.14159265358979323846 / 180);
+  const double parallel =
+      kMetresPerDegree * std::cos(3.14159265358979323846 / 180);
   EXPECT_NEAR(stats.length, 2 * kMetresPerDegree + parallel, 0.01);
   ASSERT_TRUE(stats.has_times());
   EXPECT_EQ(stats.first_time, 2000);  // the earliest, not the first

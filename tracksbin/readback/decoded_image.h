@@ -29,9 +29,9 @@ struct TrackSummary {
 };
 
 struct DecodedImage {
-  std::vector<ImagePoint> points;     // slots 0 .. count-1
-  std::vector<TrackSummary> tracks;   // in slot order
-  double min_latitude = 0.0, max_latitude = 0.0;    // 0 when no points
+  std::vector<ImagePoint> points;                 // slots 0 .. count-1
+  std::vector<TrackSummary> tracks;               // in slot order
+  double min_latitude = 0.0, max_latitude = 0.0;  // 0 when no points
   // West and east edges; min_longitude > max_longitude when crossing.
   double min_longitude = 0.0, max_longitude = 0.0;
   bool crosses_antimeridian = false;

@@ -23,7 +23,8 @@ TEST(ImageProblemTest, TellsWhatIsNoImage) {
       {80008, -1, "has a negative point count (-1), not a Tracks.bin"},
       {80008, INT32_MIN,
        "has a negative point count (-2147483648), not a Tracks.bin"},
-      {80008, 10001, "has a point count of 10001, above 10000: not a Tracks.bin"},
+      {80008, 10001,
+       "has a point count of 10001, above 10000: not a Tracks.bin"},
       {80008, 0, ""},
       {80008, 10000, ""},
   };
@@ -32,9 +33,10 @@ TEST(ImageProblemTest, TellsWhatIsNoImage) {
     image.set_point_count(c.count);
     std::string bytes(image.bytes().begin(), image.bytes().end());
     bytes.resize(c.size);
-    EXPECT_EQ(c.problem,
-              image_problem(reinterpret_cast<const unsigned char*>(bytes.data()),
-                            bytes.size()))
+    EXPECT_EQ(
+        c.problem,
+        image_problem(reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size()))
         << c.size << " " << c.count;
   }
 }
@@ -99,24 +101,44 @@ TEST(DecodeImageTest, BoundingBoxOfTracksAcrossTheMeridian) {
   const BoxCase cases[] = {
       {"one point", {{65, 179.9, true}}, 179.9, 179.9, false},
       {"moscow", {{55, 37, true}, {56, 38, false}}, 37, 38, false},
-      {"near the meridian", {{65, 179.5, true}, {65, 179.9, false}}, 179.5,
-       179.9, false},
+      {"near the meridian",
+       {{65, 179.5, true}, {65, 179.9, false}},
+       179.5,
+       179.9,
+       false},
       {"chukotka",
-       {{65, 179.5, true}, {65, 179.9, false}, {65, -179.8, false},
+       {{65, 179.5, true},
+        {65, 179.9, false},
+        {65, -179.8, false},
         {65, -179.6, false}},
-       179.5, -179.6, true},
-      {"westward", {{65, -179.6, true}, {65, 179.5, false}}, 179.5, -179.6,
+       179.5,
+       -179.6,
        true},
-      {"tracks either side", {{0, -179.7, true}, {0, 179.8, true}}, -179.7,
-       179.8, false},
+      {"westward",
+       {{65, -179.6, true}, {65, 179.5, false}},
+       179.5,
+       -179.6,
+       true},
+      {"tracks either side",
+       {{0, -179.7, true}, {0, 179.8, true}},
+       -179.7,
+       179.8,
+       false},
       {"and one across",
-       {{0, -179.7, true}, {0, 179.8, true}, {0, 179.9, true},
+       {{0, -179.7, true},
+        {0, 179.8, true},
+        {0, 179.9, true},
         {0, -179.9, false}},
-       179.8, -179.7, true},
+       179.8,
+       -179.7,
+       true},
       {"at -180", {{0, 179.75, true}, {0, -180, false}}, 179.75, -180, true},
       {"half the world", {{0, -90, true}, {0, 90, false}}, -90, 90, false},
-      {"world wide", {{0, -120, true}, {0, 0, false}, {0, 120, false}}, -120,
-       120, false},
+      {"world wide",
+       {{0, -120, true}, {0, 0, false}, {0, 120, false}},
+       -120,
+       120,
+       false},
   };
   for (const BoxCase& c : cases) {
     TrackImage image = make_image(c.slots);
@@ -134,9 +156,11 @@ struct LengthCase {
 
 TEST(DecodeImageTest, StepsAcrossTheMeridianAreMeasuredTheShortWay) {
   const LengthCase cases[] = {
-      {"east", {{0, 179.9, true}, {0, -179.9, false}},
+      {"east",
+       {{0, 179.9, true}, {0, -179.9, false}},
        {{0, -0.1, true}, {0, 0.1, false}}},
-      {"west", {{65, -179.8, true}, {65.1, 179.7, false}},
+      {"west",
+       {{65, -179.8, true}, {65.1, 179.7, false}},
        {{65, 0.2, true}, {65.1, -0.3, false}}},
       {"from -180",
        {{10, -180, true}, {10, 179.9, false}, {10, -179.9, false}},
@@ -165,26 +189,38 @@ TEST(DecodeImageTest, WarnsAboutWhatADeviceMayTripOver) {
       {"empty", 0, [](TrackImage&) {}, {}},
       {"one point", 1, [](TrackImage&) {}, {}},
       {"9996 points", 9996, [](TrackImage&) {}, {}},
-      {"9997 points", 9997, [](TrackImage&) {},
+      {"9997 points",
+       9997,
+       [](TrackImage&) {},
        {"9997 points: more than the 9996 a converter stores; a device may "
         "not load the last slots"}},
-      {"10000 points", 10000, [](TrackImage&) {},
+      {"10000 points",
+       10000,
+       [](TrackImage&) {},
        {"10000 points: more than the 9996 a converter stores; a device may "
         "not load the last slots"}},
-      {"reserved", 2, [](TrackImage& i) { i.set_reserved(7); },
+      {"reserved",
+       2,
+       [](TrackImage& i) { i.set_reserved(7); },
        {"the reserved word at offset 4 is 7, not 0"}},
-      {"past the count", 2, [](TrackImage& i) { i.set_slot(9999, 0, 1); },
+      {"past the count",
+       2,
+       [](TrackImage& i) { i.set_slot(9999, 0, 1); },
        {"slot 9999, past the point count, holds nonzero bytes"}},
-      {"past an empty count", 0,
+      {"past an empty count",
+       0,
        [](TrackImage& i) { i.store_point(0, 1, 1, true); },
        {"slot 0, past the point count, holds nonzero bytes"}},
-      {"pole", 3,
+      {"pole",
+       3,
        [](TrackImage& i) {
          i.store_point(1, 90, 0, false);
          i.store_point(2, -90, 0, false);
        },
        {"2 points lie at latitude -90, the code that +90 and -90 share"}},
-      {"no start flag", 2, [](TrackImage& i) { i.store_point(0, 1, 1, false); },
+      {"no start flag",
+       2,
+       [](TrackImage& i) { i.store_point(0, 1, 1, false); },
        {"the first slot lacks the track-start flag"}},
   };
   for (const WarningCase& c : cases) {

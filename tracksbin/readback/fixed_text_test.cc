@@ -17,10 +17,9 @@ namespace {
 // reader and coding, as the same code: at the ends of both fields and for
 // many codes in between.
 TEST(FixedTextTest, CoordinatesConvertBackToTheSameCodes) {
-  std::vector<std::int32_t> codes = {INT32_MIN, INT32_MIN + 1, -(1 << 30),
-                                     -(1 << 30) + 1, -1, 0, 1,
-                                     (1 << 30) - 1, INT32_MAX - 1, INT32_MAX,
-                                     665123408, 448824082};
+  std::vector<std::int32_t> codes = {
+      INT32_MIN,     INT32_MIN + 1, -(1 << 30), -(1 << 30) + 1, -1,       0, 1,
+      (1 << 30) - 1, INT32_MAX - 1, INT32_MAX,  665123408,      448824082};
   std::mt19937 random(12);
   for (int i = 0; i < 200000; ++i) {
     codes.push_back(static_cast<std::int32_t>(random()));

@@ -23,8 +23,8 @@ std::string summary_text(const DecodedImage& image, const std::string& name) {
     const ImagePoint& last = image.points[track.first_slot + track.points - 1];
     text += "Track " + std::to_string(++number) + ": " +
             count_text(track.points, "point", "points") + ", " +
-            fixed_text(track.length_km, 3) + " km, from " +
-            coordinates(first) + " to " + coordinates(last) + "\n";
+            fixed_text(track.length_km, 3) + " km, from " + coordinates(first) +
+            " to " + coordinates(last) + "\n";
   }
   if (!image.points.empty()) {
     text += "Bounding box: latitude " + fixed_text(image.min_latitude, 6) +

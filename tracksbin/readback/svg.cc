@@ -41,10 +41,9 @@ double round_down(double limit) {
 
 // The smallest graticule step, in degrees, at least `limit` wide.
 double graticule_step(double limit) {
-  static const double kSteps[] = {0.0001, 0.0002, 0.0005, 0.001, 0.002,
-                                  0.005,  0.01,   0.02,   0.05,  0.1,
-                                  0.2,    0.5,    1.0,    2.0,   5.0,
-                                  10.0,   15.0,   30.0,   45.0,  90.0};
+  static const double kSteps[] = {
+      0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1,
+      0.2,    0.5,    1.0,    2.0,   5.0,   10.0,  15.0, 30.0, 45.0, 90.0};
   for (double step : kSteps) {
     if (step >= limit) return step;
   }
@@ -67,10 +66,10 @@ std::string degree_label(double value, int decimals, char positive,
 }
 
 struct Frame {
-  double west, north;       // degrees at the frame's top-left corner
-  double scale;             // pixels per degree of latitude
-  double x_factor;          // cosine of the middle latitude
-  double height;            // frame height in pixels
+  double west, north;  // degrees at the frame's top-left corner
+  double scale;        // pixels per degree of latitude
+  double x_factor;     // cosine of the middle latitude
+  double height;       // frame height in pixels
 
   double x(double longitude) const {
     return kFrameLeft + (longitude - west) * x_factor * scale;
@@ -95,9 +94,8 @@ Frame fit_frame(const std::vector<double>& longitudes,
   double height = std::max(north - south, 0.002);
   width *= 1.1;
   height *= 1.1;
-  frame.height =
-      std::clamp(kFrameWidth * height / width, kMinFrameHeight,
-                 kMaxFrameHeight);
+  frame.height = std::clamp(kFrameWidth * height / width, kMinFrameHeight,
+                            kMaxFrameHeight);
   frame.scale = std::min(kFrameWidth / width, frame.height / height);
   double centre_x = (west + east) / 2.0;
   double centre_y = (south + north) / 2.0;
@@ -130,13 +128,13 @@ void graticule(const Frame& frame, std::string& svg) {
        k += 1.0) {
     double lon = k * lon_step;
     double x = frame.x(lon);
-    lines += "<line x1=\"" + num(x) + "\" y1=\"" + num(kFrameTop) +
-             "\" x2=\"" + num(x) + "\" y2=\"" + num(bottom) + "\"/>\n";
-    labels += "<text x=\"" + num(x) + "\" y=\"" + num(bottom + 15) +
-              "\" text-anchor=\"middle\">" +
-              degree_label(normal_longitude(lon), step_decimals(lon_step),
-                           'E', 'W') +
-              "</text>\n";
+    lines += "<line x1=\"" + num(x) + "\" y1=\"" + num(kFrameTop) + "\" x2=\"" +
+             num(x) + "\" y2=\"" + num(bottom) + "\"/>\n";
+    labels +=
+        "<text x=\"" + num(x) + "\" y=\"" + num(bottom + 15) +
+        "\" text-anchor=\"middle\">" +
+        degree_label(normal_longitude(lon), step_decimals(lon_step), 'E', 'W') +
+        "</text>\n";
   }
   svg += "<g stroke=\"#d5d2ca\" stroke-width=\"0.8\">\n" + lines + "</g>\n";
   svg += "<g fill=\"#6b6b6b\" font-size=\"11\">\n" + labels + "</g>\n";
@@ -148,8 +146,8 @@ void scale_bar(const Frame& frame, std::string& svg) {
   const double length = km / km_per_pixel;
   const double x = kFrameLeft + 14.0;
   const double y = kFrameTop + frame.height - 16.0;
-  std::string label = km >= 1.0 ? fixed_text(km, 0) + " km"
-                                 : fixed_text(km * 1000.0, 0) + " m";
+  std::string label =
+      km >= 1.0 ? fixed_text(km, 0) + " km" : fixed_text(km * 1000.0, 0) + " m";
   svg += "<g>\n<rect x=\"" + num(x - 8) + "\" y=\"" + num(y - 20) +
          "\" width=\"" + num(length + 16) +
          "\" height=\"30\" rx=\"4\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
@@ -170,12 +168,18 @@ std::string xml_text(const std::string& text) {
   for (std::size_t i = 0; i < n;) {
     unsigned char c = s[i];
     if (c < 0x80) {
-      if (c == '&') out += "&amp;";
-      else if (c == '<') out += "&lt;";
-      else if (c == '>') out += "&gt;";
-      else if (c == '"') out += "&quot;";
-      else if (c < 0x20 || c == 0x7F) out += '?';
-      else out += static_cast<char>(c);
+      if (c == '&')
+        out += "&amp;";
+      else if (c == '<')
+        out += "&lt;";
+      else if (c == '>')
+        out += "&gt;";
+      else if (c == '"')
+        out += "&quot;";
+      else if (c < 0x20 || c == 0x7F)
+        out += '?';
+      else
+        out += static_cast<char>(c);
       ++i;
       continue;
     }
@@ -220,35 +224,32 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
   // Caption lines below the frame and its longitude labels.
   std::vector<std::string> caption;
   caption.push_back(
-      "<tspan font-weight=\"bold\">" + xml_text(name) + "</tspan>: " +
-      count_text(image.points.size(), "point", "points") + " in " +
-      count_text(image.tracks.size(), "track",
-                 "tracks") +
-      ", " +
+      "<tspan font-weight=\"bold\">" + xml_text(name) +
+      "</tspan>: " + count_text(image.points.size(), "point", "points") +
+      " in " + count_text(image.tracks.size(), "track", "tracks") + ", " +
       fixed_text(image.total_km, 3) + " km");
-  const int shown = std::min<int>(kCaptionTracks,
-                                  static_cast<int>(image.tracks.size()));
+  const int shown =
+      std::min<int>(kCaptionTracks, static_cast<int>(image.tracks.size()));
   for (int t = 0; t < shown; ++t) {
     const TrackSummary& track = image.tracks[t];
     caption.push_back("<tspan fill=\"" +
                       std::string(kColours[t % kColourCount]) +
                       "\">\xE2\x96\xAC</tspan> Track " + std::to_string(t + 1) +
-                      ": " + count_text(track.points, "point", "points") + ", " +
-                      fixed_text(track.length_km, 3) + " km");
+                      ": " + count_text(track.points, "point", "points") +
+                      ", " + fixed_text(track.length_km, 3) + " km");
   }
   if (static_cast<int>(image.tracks.size()) > shown) {
     caption.push_back("and " + std::to_string(image.tracks.size() - shown) +
                       " more tracks");
   }
   if (!image.points.empty()) {
-    caption.push_back("Latitude " + fixed_text(image.min_latitude, 6) +
-                      " to " + fixed_text(image.max_latitude, 6) +
-                      ", longitude " + fixed_text(image.min_longitude, 6) +
-                      " to " + fixed_text(image.max_longitude, 6) +
-                      (image.crosses_antimeridian
-                           ? ", across the 180th meridian"
-                           : "") +
-                      ". \xE2\x97\x8F start, \xE2\x96\xA1 end.");
+    caption.push_back(
+        "Latitude " + fixed_text(image.min_latitude, 6) + " to " +
+        fixed_text(image.max_latitude, 6) + ", longitude " +
+        fixed_text(image.min_longitude, 6) + " to " +
+        fixed_text(image.max_longitude, 6) +
+        (image.crosses_antimeridian ? ", across the 180th meridian" : "") +
+        ". \xE2\x97\x8F start, \xE2\x96\xA1 end.");
   }
   for (const std::string& warning : image.warnings) {
     caption.push_back("Warning: " + xml_text(warning));
@@ -259,21 +260,25 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
 
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(kWidth) +
-      "\" height=\"" + num(height) + "\" viewBox=\"0 0 " + num(kWidth) + " " +
-      num(height) +
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      num(kWidth) + "\" height=\"" + num(height) + "\" viewBox=\"0 0 " +
+      num(kWidth) + " " + num(height) +
       "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
-      "<title>" + xml_text(name) + "</title>\n"
+      "<title>" +
+      xml_text(name) +
+      "</title>\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-      "<rect x=\"" + num(kFrameLeft) + "\" y=\"" + num(kFrameTop) +
-      "\" width=\"" + num(kFrameWidth) + "\" height=\"" + num(frame.height) +
+      "<rect x=\"" +
+      num(kFrameLeft) + "\" y=\"" + num(kFrameTop) + "\" width=\"" +
+      num(kFrameWidth) + "\" height=\"" + num(frame.height) +
       "\" fill=\"#f6f4ee\"/>\n";
   graticule(frame, svg);
   svg += "<clipPath id=\"frame\"><rect x=\"" + num(kFrameLeft) + "\" y=\"" +
          num(kFrameTop) + "\" width=\"" + num(kFrameWidth) + "\" height=\"" +
          num(frame.height) + "\"/></clipPath>\n";
-  svg += "<g clip-path=\"url(#frame)\" fill=\"none\" "
-         "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+  svg +=
+      "<g clip-path=\"url(#frame)\" fill=\"none\" "
+      "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
   for (std::size_t t = 0; t < image.tracks.size(); ++t) {
     const TrackSummary& track = image.tracks[t];
     std::string points;
@@ -285,8 +290,9 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
       append_fixed(points, frame.y(latitudes[i]), 1);
     }
     const char* colour = kColours[t % kColourCount];
-    svg += "<polyline points=\"" + points +
-           "\" stroke=\"#ffffff\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>\n";
+    svg +=
+        "<polyline points=\"" + points +
+        "\" stroke=\"#ffffff\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>\n";
     svg += "<polyline points=\"" + points + "\" stroke=\"" + colour +
            "\" stroke-width=\"2.5\"/>\n";
   }
@@ -317,8 +323,7 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
   }
   scale_bar(frame, svg);
   svg += "<rect x=\"" + num(kFrameLeft) + "\" y=\"" + num(kFrameTop) +
-         "\" width=\"" + num(kFrameWidth) + "\" height=\"" +
-         num(frame.height) +
+         "\" width=\"" + num(kFrameWidth) + "\" height=\"" + num(frame.height) +
          "\" fill=\"none\" stroke=\"#b9b5aa\" stroke-width=\"1\"/>\n";
   svg += "<g font-size=\"13\" fill=\"#333333\">\n";
   for (std::size_t i = 0; i < caption.size(); ++i) {

@@ -27,7 +27,8 @@ TEST(XmlTextTest, EscapesMarkupAndReplacesWhatIsNoUtf8) {
       {"plain.bin", "plain.bin"},
       {"a<b>&\"c\"", "a&lt;b&gt;&amp;&quot;c&quot;"},
       {"tab\there\x01", "tab?here?"},
-      {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
+      {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+       "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
       {"\xF0\x9F\x9A\xB2", "\xF0\x9F\x9A\xB2"},
       {"latin1 \xE9t\xE9", "latin1 ?t?"},
       {"cut \xD0", "cut ?"},
@@ -55,10 +56,12 @@ TEST(SvgTest, DrawsEveryTrackWithItsMarkersAndCaption) {
   EXPECT_EQ(3u, occurrences(svg, "<circle "));
   EXPECT_EQ(1u, occurrences(svg, "stroke=\"#1f77b4\" stroke-width=\"2.5\""));
   EXPECT_EQ(1u, occurrences(svg, "stroke=\"#d62728\" stroke-width=\"2.5\""));
-  EXPECT_NE(std::string::npos, svg.find("a&amp;b.bin</tspan>: 5 points in 3 tracks"));
-  EXPECT_NE(std::string::npos, svg.find(" km</text>"));   // scale bar
+  EXPECT_NE(std::string::npos,
+            svg.find("a&amp;b.bin</tspan>: 5 points in 3 tracks"));
+  EXPECT_NE(std::string::npos, svg.find(" km</text>"));        // scale bar
   EXPECT_NE(std::string::npos, svg.find("\xC2\xB0N</text>"));  // graticule
-  EXPECT_NE(std::string::npos, svg.find("\xC2\xB0" "E</text>"));
+  EXPECT_NE(std::string::npos, svg.find("\xC2\xB0"
+                                        "E</text>"));
   // Self-contained: nothing is fetched from elsewhere.
   EXPECT_EQ(std::string::npos, svg.find("href"));
 }
@@ -138,23 +141,55 @@ struct CrossingCase {
 TEST(SvgTest, PicturesAcrossTheMeridianAreContinuous) {
   const CrossingCase cases[] = {
       {"chukotka",
-       {{65, 179.5, true}, {65.1, 179.9, false}, {65.2, -179.8, false},
+       {{65, 179.5, true},
+        {65.1, 179.9, false},
+        {65.2, -179.8, false},
         {65.3, -179.6, false}},
-       {"179.8\xC2\xB0" "E", "180.0\xC2\xB0", "179.8\xC2\xB0" "W"}, true},
+       {"179.8\xC2\xB0"
+        "E",
+        "180.0\xC2\xB0",
+        "179.8\xC2\xB0"
+        "W"},
+       true},
       {"westward",
-       {{-17, -179.2, true}, {-17.1, -179.6, false}, {-17.3, 179.9, false},
+       {{-17, -179.2, true},
+        {-17.1, -179.6, false},
+        {-17.3, 179.9, false},
         {-17.5, 179.4, false}},
-       {"179.6\xC2\xB0" "E", "180.0\xC2\xB0", "179.6\xC2\xB0" "W"}, true},
+       {"179.6\xC2\xB0"
+        "E",
+        "180.0\xC2\xB0",
+        "179.6\xC2\xB0"
+        "W"},
+       true},
       {"tracks either side",
-       {{0, 179.8, true}, {0.1, 179.9, false}, {0, -179.7, true},
+       {{0, 179.8, true},
+        {0.1, 179.9, false},
+        {0, -179.7, true},
         {0.1, -179.9, false}},
-       {"179.9\xC2\xB0" "E", "180.0\xC2\xB0", "179.9\xC2\xB0" "W"}, false},
+       {"179.9\xC2\xB0"
+        "E",
+        "180.0\xC2\xB0",
+        "179.9\xC2\xB0"
+        "W"},
+       false},
       {"from -180",
-       {{10, -180, true}, {10.1, 179.9, false}, {10.1, 179.7, false},
+       {{10, -180, true},
+        {10.1, 179.9, false},
+        {10.1, 179.7, false},
         {10.2, 179.6, false}},
-       {"179.90\xC2\xB0" "E", "180.00\xC2\xB0"}, true},
-      {"twenty degrees", zigzag_across(),
-       {"170\xC2\xB0" "E", "180\xC2\xB0", "170\xC2\xB0" "W"}, true},
+       {"179.90\xC2\xB0"
+        "E",
+        "180.00\xC2\xB0"},
+       true},
+      {"twenty degrees",
+       zigzag_across(),
+       {"170\xC2\xB0"
+        "E",
+        "180\xC2\xB0",
+        "170\xC2\xB0"
+        "W"},
+       true},
   };
   for (const CrossingCase& c : cases) {
     const std::string svg = svg_text(decoded(c.slots), "c.bin");
@@ -188,7 +223,8 @@ TEST(SvgTest, EmptyAndOnePointImagesStillMakeAPicture) {
   image.set_point_count(1);
   std::string pole = svg_text(decoded(image), "p.bin");
   EXPECT_EQ(1u, occurrences(pole, "<circle "));
-  EXPECT_NE(std::string::npos, pole.find("Warning: 1 point lies at latitude -90"));
+  EXPECT_NE(std::string::npos,
+            pole.find("Warning: 1 point lies at latitude -90"));
   EXPECT_EQ(std::string::npos, pole.find("nan"));
   EXPECT_EQ(std::string::npos, pole.find("inf"));
 }

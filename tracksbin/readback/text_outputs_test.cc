@@ -20,9 +20,9 @@ DecodedImage decoded(const TrackImage& image) {
 // Two tracks: a walk of two points and a single point.
 TrackImage small_image() {
   TrackImage image;
-  image.store_codes(0, 665123408, 448824082, true);    // 55.75, 37.62
-  image.store_codes(1, 665135338, 448836013, false);   // 55.751, 37.621
-  image.store_codes(2, -536870912, INT32_MIN, true);   // -45, -180
+  image.store_codes(0, 665123408, 448824082, true);   // 55.75, 37.62
+  image.store_codes(1, 665135338, 448836013, false);  // 55.751, 37.621
+  image.store_codes(2, -536870912, INT32_MIN, true);  // -45, -180
   image.set_point_count(3);
   return image;
 }
@@ -45,9 +45,10 @@ TEST(TextOutputsTest, SummaryListsTracksBoxAndLength) {
 TEST(TextOutputsTest, SummaryOfAnEmptyImageAndItsWarnings) {
   TrackImage image;
   image.set_reserved(1);
-  EXPECT_EQ("File: e.bin\nPoints: 0\nTracks: 0\nTotal length: 0.000 km\n"
-            "Warning: the reserved word at offset 4 is 1, not 0\n",
-            summary_text(decoded(image), "e.bin"));
+  EXPECT_EQ(
+      "File: e.bin\nPoints: 0\nTracks: 0\nTotal length: 0.000 km\n"
+      "Warning: the reserved word at offset 4 is 1, not 0\n",
+      summary_text(decoded(image), "e.bin"));
 }
 
 TEST(TextOutputsTest, GpxHasOneTrkPerTrack) {
@@ -72,12 +73,12 @@ TEST(TextOutputsTest, GeoJsonHasALineStringPerTrackAndAPointForOne) {
       "{\"type\": \"Feature\", \"properties\": {\"track\": 1, \"points\": 2, "
       "\"length_km\": 0.128}, \"geometry\": {\"type\": \"LineString\", "
       "\"coordinates\": "
-       "[[37.619999964, 55.750000030], [37.621000009, "
+      "[[37.619999964, 55.750000030], [37.621000009, "
       "55.750999991]]}},\n"
       "{\"type\": \"Feature\", \"properties\": {\"track\": 2, \"points\": 1, "
       "\"length_km\": 0.000}, \"geometry\": {\"type\": \"Point\", "
       "\"coordinates\": "
-       "[-180.000000000, -45.000000000]}}\n"
+      "[-180.000000000, -45.000000000]}}\n"
       "]}\n",
       geojson_text(decoded(small_image())));
   EXPECT_EQ("{\"type\": \"FeatureCollection\", \"features\": [\n]}\n",
@@ -110,10 +111,9 @@ TEST(TextOutputsTest, SummarySaysTheBoxCrossesTheMeridian) {
       "Bounding box: latitude 65.000000 to 65.000000, longitude 179.500000 "
       "to -179.600000, across the 180th meridian\n"
       "Total length: 42.294 km\n",
-      summary_text(decoded({{65, 179.5, true},
-                            {65, 179.9, false},
-                            {65, -179.6, false}}),
-                   "c.bin"));
+      summary_text(
+          decoded({{65, 179.5, true}, {65, 179.9, false}, {65, -179.6, false}}),
+          "c.bin"));
 }
 
 struct GeoJsonLineCase {
@@ -134,12 +134,14 @@ std::string geometry(const std::string& geojson) {
 
 TEST(TextOutputsTest, GeoJsonCutsLinesAtTheAntimeridian) {
   const GeoJsonLineCase cases[] = {
-      {"east", {{0, 179.5, true}, {1, -179.5, false}, {2, -179, false}},
+      {"east",
+       {{0, 179.5, true}, {1, -179.5, false}, {2, -179, false}},
        "{\"type\": \"MultiLineString\", \"coordinates\": "
        "[[[179.500000030, 0.000000000], "
        "[180.000000000, 0.500000012]], [[-180.000000000, 0.500000012], "
        "[-179.500000030, 1.000000024], [-178.999999976, 1.999999965]]]}"},
-      {"west", {{0, -179.5, true}, {1, 179.5, false}},
+      {"west",
+       {{0, -179.5, true}, {1, 179.5, false}},
        "{\"type\": \"MultiLineString\", \"coordinates\": "
        "[[[-179.500000030, 0.000000000], "
        "[-180.000000000, 0.500000012]], [[180.000000000, 0.500000012], "
@@ -151,19 +153,23 @@ TEST(TextOutputsTest, GeoJsonCutsLinesAtTheAntimeridian) {
        "[180.000000000, 0.500000012]], [[-180.000000000, 0.500000012], "
        "[-179.500000030, 1.000000024], [-180.000000000, 1.499999994]], "
        "[[180.000000000, 1.499999994], [179.500000030, 1.999999965]]]}"},
-      {"to -180", {{0, 179.5, true}, {1, -180, false}},
+      {"to -180",
+       {{0, 179.5, true}, {1, -180, false}},
        "{\"type\": \"LineString\", \"coordinates\": "
        "[[179.500000030, 0.000000000], "
        "[180.000000000, 1.000000024]]}"},
-      {"from -180", {{0, -180, true}, {1, 179.5, false}},
+      {"from -180",
+       {{0, -180, true}, {1, 179.5, false}},
        "{\"type\": \"LineString\", \"coordinates\": "
        "[[180.000000000, 0.000000000], "
        "[179.500000030, 1.000000024]]}"},
-      {"near", {{0, 179.5, true}, {1, 179.9, false}},
+      {"near",
+       {{0, 179.5, true}, {1, 179.9, false}},
        "{\"type\": \"LineString\", \"coordinates\": "
        "[[179.500000030, 0.000000000], "
        "[179.900000039, 1.000000024]]}"},
-      {"wide", {{0, -100, true}, {1, 100, false}},
+      {"wide",
+       {{0, -100, true}, {1, 100, false}},
        "{\"type\": \"MultiLineString\", \"coordinates\": "
        "[[[-99.999999991, 0.000000000], "
        "[-180.000000000, 0.500000012]], [[180.000000000, 0.500000012], "
