@@ -124,16 +124,6 @@ double normal_longitude(double longitude) {
   return l - 180.0;
 }
 
-double longitude_difference(double from, double to) {
-  double d = to - from;
-  if (d > 180.0 || d < -180.0) {
-    d = std::fmod(d, 360.0);
-    if (d > 180.0) d -= 360.0;
-    if (d < -180.0) d += 360.0;
-  }
-  return d;
-}
-
 double unwound_longitude(double previous, double longitude) {
   return longitude + 360.0 * std::round((previous - longitude) / 360.0);
 }

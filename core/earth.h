@@ -71,8 +71,17 @@ double distance_km(double lat1, double lon1, double lat2, double lon2);
 double normal_longitude(double longitude);
 
 // The longitude difference from `from` to `to`, folded into -180..180, so a
-// track over the date line stays one piece.
-double longitude_difference(double from, double to);
+// track over the date line stays one piece.  Inline: the thinning asks it
+// for every point it measures.
+inline double longitude_difference(double from, double to) {
+  double d = to - from;
+  if (d > 180.0 || d < -180.0) {
+    d = std::fmod(d, 360.0);
+    if (d > 180.0) d -= 360.0;
+    if (d < -180.0) d += 360.0;
+  }
+  return d;
+}
 
 // `longitude` moved by whole turns to lie within half a turn of `previous`:
 // a track unwound across the antimeridian.

@@ -1,5 +1,6 @@
 #include "plt/plt_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,23 +23,36 @@ class PltLines {
   explicit PltLines(InputStream& input) : input_(input) {}
 
   // The next non-empty line, at most kLineKept characters of it, the last
-  // one with or without its line end; false at the end of the input.
+  // one with or without its line end; false at the end of the input.  The
+  // bytes are scanned where they lie in the stream's buffer.
   bool next(std::string& line) {
     line.clear();
-    int c;
-    while ((c = input_.get()) >= 0 &&
-           is_plt_line_end(static_cast<unsigned char>(c))) {
-      line_end(c);
+    for (;;) {
+      if (input_.data() == input_.end() && !input_.refill()) return false;
+      const unsigned char* p = input_.data();
+      const unsigned char* end = input_.end();
+      while (p < end && is_plt_line_end(*p)) line_end(*p++);
+      input_.advance(static_cast<std::size_t>(p - input_.data()));
+      if (p < end) break;
     }
-    if (c < 0) return false;
     line_number_ = breaks_ + 1;
-    do {
-      if (line.size() < kLineKept) line.push_back(static_cast<char>(c));
-    } while ((c = input_.get()) >= 0 &&
-             !is_plt_line_end(static_cast<unsigned char>(c)));
     after_cr_ = false;
-    if (c >= 0) line_end(c);
-    return true;
+    for (;;) {
+      const unsigned char* p = input_.data();
+      const unsigned char* end = input_.end();
+      const unsigned char* stop = p;
+      while (stop < end && !is_plt_line_end(*stop)) ++stop;
+      std::size_t room = kLineKept - std::min(line.size(), kLineKept);
+      line.append(reinterpret_cast<const char*>(p),
+                  std::min(static_cast<std::size_t>(stop - p), room));
+      input_.advance(static_cast<std::size_t>(stop - p));
+      if (stop < end) {
+        line_end(*stop);
+        input_.advance(1);
+        return true;
+      }
+      if (!input_.refill()) return true;
+    }
   }
 
   // The number of the line that next() gave last.
