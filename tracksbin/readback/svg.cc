@@ -14,13 +14,21 @@ namespace {
 
 // Picture geometry, in SVG user units (pixels).
 constexpr double kWidth = 900.0;
-constexpr double kFrameLeft = 70.0;
+constexpr double kFrameLeft = 150.0;
 constexpr double kFrameTop = 20.0;
-constexpr double kFrameWidth = 810.0;
+constexpr double kFrameWidth = 730.0;
 constexpr double kMinFrameHeight = 320.0;
 constexpr double kMaxFrameHeight = 560.0;
-constexpr double kLineHeight = 18.0;
+// Text at least about 11 px high when the picture is shown 390 px wide.
+constexpr double kTextSize = 26.0;
+constexpr double kLineHeight = 33.0;
+constexpr double kCaptionLeft = 20.0;
+// Code points a caption line holds at kTextSize across the picture.
+constexpr std::size_t kCaptionChars = 56;
 constexpr int kCaptionTracks = 8;
+// Graticule lines at least this far apart, so their labels do not meet.
+constexpr double kLatitudeSpacing = 60.0;
+constexpr double kLongitudeSpacing = 125.0;
 
 // Distinct, dark enough to stand out on the light background.
 const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
@@ -39,7 +47,8 @@ double round_down(double limit) {
   return power;
 }
 
-// The smallest graticule step, in degrees, at least `limit` wide.
+// The smallest graticule step, in degrees, at least `limit` wide: from the
+// table, then 90 doubled as often as needed (a frame may span many turns).
 double graticule_step(double limit) {
   static const double kSteps[] = {
       0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1,
@@ -47,7 +56,9 @@ double graticule_step(double limit) {
   for (double step : kSteps) {
     if (step >= limit) return step;
   }
-  return 90.0;
+  double step = 90.0;
+  while (step < limit && step < 1e9) step *= 2.0;
+  return step;
 }
 
 int step_decimals(double step) {
@@ -109,54 +120,103 @@ void graticule(const Frame& frame, std::string& svg) {
   const double bottom = kFrameTop + frame.height;
   const double east = frame.west + kFrameWidth / frame.scale / frame.x_factor;
   const double south = frame.north - frame.height / frame.scale;
-  // Lines at least about 90 pixels apart.
-  double lat_step = graticule_step(90.0 / frame.scale);
-  double lon_step = graticule_step(90.0 / frame.scale / frame.x_factor);
+  double lat_step = graticule_step(kLatitudeSpacing / frame.scale);
+  double lon_step =
+      graticule_step(kLongitudeSpacing / frame.scale / frame.x_factor);
   std::string lines, labels;
-  for (double k = std::ceil(south / lat_step); k * lat_step <= frame.north;
-       k += 1.0) {
+  // Parallels only where there are any: -90 to 90.
+  for (double k = std::ceil(std::max(south, -90.0) / lat_step);
+       k * lat_step <= std::min(frame.north, 90.0); k += 1.0) {
     double lat = k * lat_step;
     double y = frame.y(lat);
     lines += "<line x1=\"" + num(kFrameLeft) + "\" y1=\"" + num(y) +
              "\" x2=\"" + num(right) + "\" y2=\"" + num(y) + "\"/>\n";
-    labels += "<text x=\"" + num(kFrameLeft - 6) + "\" y=\"" + num(y + 4) +
+    labels += "<text x=\"" + num(kFrameLeft - 8) + "\" y=\"" + num(y + 9) +
               "\" text-anchor=\"end\">" +
               degree_label(lat, step_decimals(lat_step), 'N', 'S') +
               "</text>\n";
   }
+  // A frame wider than a turn meets a meridian again: its label is shown
+  // once (-180 and 180 are one meridian, both "180°").
+  std::vector<std::string> shown;
   for (double k = std::ceil(frame.west / lon_step); k * lon_step <= east;
        k += 1.0) {
     double lon = k * lon_step;
     double x = frame.x(lon);
     lines += "<line x1=\"" + num(x) + "\" y1=\"" + num(kFrameTop) + "\" x2=\"" +
              num(x) + "\" y2=\"" + num(bottom) + "\"/>\n";
-    labels +=
-        "<text x=\"" + num(x) + "\" y=\"" + num(bottom + 15) +
-        "\" text-anchor=\"middle\">" +
-        degree_label(normal_longitude(lon), step_decimals(lon_step), 'E', 'W') +
-        "</text>\n";
+    std::string label =
+        degree_label(normal_longitude(lon), step_decimals(lon_step), 'E', 'W');
+    if (std::find(shown.begin(), shown.end(), label) != shown.end()) continue;
+    shown.push_back(label);
+    labels += "<text x=\"" + num(x) + "\" y=\"" + num(bottom + 30) +
+              "\" text-anchor=\"middle\">" + label + "</text>\n";
   }
   svg += "<g stroke=\"#d5d2ca\" stroke-width=\"0.8\">\n" + lines + "</g>\n";
-  svg += "<g fill=\"#6b6b6b\" font-size=\"11\">\n" + labels + "</g>\n";
+  svg += "<g fill=\"#555555\" font-size=\"" + num(kTextSize) + "\">\n" +
+         labels + "</g>\n";
 }
 
-void scale_bar(const Frame& frame, std::string& svg) {
+// The scale bar in the band below the frame (top at `top`), so it never
+// covers a track.
+void scale_bar(const Frame& frame, double top, std::string& svg) {
   const double km_per_pixel = kKmPerDegree / frame.scale;
-  const double km = round_down(kFrameWidth / 5.0 * km_per_pixel);
+  const double km = round_down(kFrameWidth / 4.0 * km_per_pixel);
   const double length = km / km_per_pixel;
-  const double x = kFrameLeft + 14.0;
-  const double y = kFrameTop + frame.height - 16.0;
+  const double x = kFrameLeft;
+  const double y = top + 38.0;
   std::string label =
       km >= 1.0 ? fixed_text(km, 0) + " km" : fixed_text(km * 1000.0, 0) + " m";
-  svg += "<g>\n<rect x=\"" + num(x - 8) + "\" y=\"" + num(y - 20) +
-         "\" width=\"" + num(length + 16) +
-         "\" height=\"30\" rx=\"4\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
-  svg += "<path d=\"M" + num(x) + " " + num(y - 5) + "V" + num(y) + "H" +
-         num(x + length) + "V" + num(y - 5) +
-         "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.5\"/>\n";
-  svg += "<text x=\"" + num(x + length / 2.0) + "\" y=\"" + num(y - 8) +
-         "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#333333\">" +
-         label + "</text>\n</g>\n";
+  svg += "<g>\n<path d=\"M" + num(x) + " " + num(y - 7) + "V" + num(y) + "H" +
+         num(x + length) + "V" + num(y - 7) +
+         "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"2\"/>\n";
+  svg += "<text x=\"" + num(x + length + 10) + "\" y=\"" + num(y + 2) +
+         "\" font-size=\"" + num(kTextSize) + "\" fill=\"#333333\">" + label +
+         "</text>\n</g>\n";
+}
+
+// The code points of `text` (UTF-8).
+std::size_t code_points(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// `text` cut into lines of at most kCaptionChars code points, at spaces
+// where it can be, else inside a word between whole UTF-8 sequences.
+std::vector<std::string> wrapped(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find(' ', from);
+    if (to == std::string::npos) to = text.size();
+    std::string word = text.substr(from, to - from);
+    from = to + 1;
+    while (code_points(word) > kCaptionChars) {
+      std::size_t cut = 0, count = 0;
+      while (cut < word.size() && count < kCaptionChars) {
+        ++cut;
+        while (cut < word.size() &&
+               (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
+          ++cut;
+        }
+        ++count;
+      }
+      if (!line.empty()) lines.push_back(line);
+      line = word.substr(0, cut);
+      word = word.substr(cut);
+    }
+    if (!line.empty() &&
+        code_points(line) + 1 + code_points(word) > kCaptionChars) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace
@@ -215,19 +275,45 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
     longitudes.push_back(lon);
     latitudes.push_back(point.latitude());
   }
+  // Unwound wider than a turn (points all round the world): the picture is
+  // the box itself, with a line broken where it jumps over the edge.
+  bool wrapped_world = false;
+  if (!longitudes.empty() &&
+      *std::max_element(longitudes.begin(), longitudes.end()) -
+              *std::min_element(longitudes.begin(), longitudes.end()) >
+          360.0) {
+    wrapped_world = true;
+    for (std::size_t i = 0; i < longitudes.size(); ++i) {
+      double lon = image.points[i].longitude();
+      if (image.crosses_antimeridian && lon < image.min_longitude) {
+        lon += 360.0;
+      }
+      longitudes[i] = lon;
+    }
+  }
   if (longitudes.empty()) {
     longitudes.push_back(0.0);
     latitudes.push_back(0.0);
   }
   const Frame frame = fit_frame(longitudes, latitudes);
 
-  // Caption lines below the frame and its longitude labels.
+  // Caption lines below the frame, its longitude labels and the scale bar,
+  // cut to fit the picture's width.
   std::vector<std::string> caption;
-  caption.push_back(
-      "<tspan font-weight=\"bold\">" + xml_text(name) +
-      "</tspan>: " + count_text(image.points.size(), "point", "points") +
-      " in " + count_text(image.tracks.size(), "track", "tracks") + ", " +
-      fixed_text(image.total_km, 3) + " km");
+  const std::string summary =
+      count_text(image.points.size(), "point", "points") + " in " +
+      count_text(image.tracks.size(), "track", "tracks") + ", " +
+      fixed_text(image.total_km, 3) + " km";
+  if (code_points(name) + 2 + code_points(summary) <= kCaptionChars) {
+    caption.push_back("<tspan font-weight=\"bold\">" + xml_text(name) +
+                      "</tspan>: " + summary);
+  } else {
+    for (const std::string& line : wrapped(name)) {
+      caption.push_back("<tspan font-weight=\"bold\">" + xml_text(line) +
+                        "</tspan>");
+    }
+    caption.push_back(summary);
+  }
   const int shown =
       std::min<int>(kCaptionTracks, static_cast<int>(image.tracks.size()));
   for (int t = 0; t < shown; ++t) {
@@ -243,20 +329,25 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
                       " more tracks");
   }
   if (!image.points.empty()) {
-    caption.push_back(
-        "Latitude " + fixed_text(image.min_latitude, 6) + " to " +
-        fixed_text(image.max_latitude, 6) + ", longitude " +
-        fixed_text(image.min_longitude, 6) + " to " +
-        fixed_text(image.max_longitude, 6) +
-        (image.crosses_antimeridian ? ", across the 180th meridian" : "") +
-        ". \xE2\x97\x8F start, \xE2\x96\xA1 end.");
+    for (const std::string& line : wrapped(
+             "Latitude " + fixed_text(image.min_latitude, 6) + " to " +
+             fixed_text(image.max_latitude, 6) + ", longitude " +
+             fixed_text(image.min_longitude, 6) + " to " +
+             fixed_text(image.max_longitude, 6) +
+             (image.crosses_antimeridian ? ", across the 180th meridian" : "") +
+             ". \xE2\x97\x8F start, \xE2\x96\xA1 end.")) {
+      caption.push_back(line);
+    }
   }
   for (const std::string& warning : image.warnings) {
-    caption.push_back("Warning: " + xml_text(warning));
+    for (const std::string& line : wrapped("Warning: " + warning)) {
+      caption.push_back(xml_text(line));
+    }
   }
-  const double caption_top = kFrameTop + frame.height + 40.0;
+  const double band_top = kFrameTop + frame.height + 40.0;
+  const double caption_top = band_top + 90.0;
   const double height =
-      caption_top + kLineHeight * static_cast<double>(caption.size()) + 10.0;
+      caption_top + kLineHeight * static_cast<double>(caption.size()) - 10.0;
 
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -281,20 +372,31 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
       "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
   for (std::size_t t = 0; t < image.tracks.size(); ++t) {
     const TrackSummary& track = image.tracks[t];
-    std::string points;
-    points.reserve(16 * static_cast<std::size_t>(track.points));
-    for (int i = track.first_slot; i < track.first_slot + track.points; ++i) {
-      if (i != track.first_slot) points += ' ';
-      append_fixed(points, frame.x(longitudes[i]), 1);
-      points += ',';
-      append_fixed(points, frame.y(latitudes[i]), 1);
-    }
     const char* colour = kColours[t % kColourCount];
-    svg +=
-        "<polyline points=\"" + points +
-        "\" stroke=\"#ffffff\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>\n";
-    svg += "<polyline points=\"" + points + "\" stroke=\"" + colour +
-           "\" stroke-width=\"2.5\"/>\n";
+    int from = track.first_slot;
+    const int end = track.first_slot + track.points;
+    while (from < end) {
+      int to = from + 1;
+      while (to < end &&
+             !(wrapped_world &&
+               std::fabs(longitudes[to] - longitudes[to - 1]) > 180.0)) {
+        ++to;
+      }
+      std::string points;
+      points.reserve(16 * static_cast<std::size_t>(to - from));
+      for (int i = from; i < to; ++i) {
+        if (i != from) points += ' ';
+        append_fixed(points, frame.x(longitudes[i]), 1);
+        points += ',';
+        append_fixed(points, frame.y(latitudes[i]), 1);
+      }
+      svg += "<polyline points=\"" + points +
+             "\" stroke=\"#ffffff\" stroke-width=\"5\" "
+             "stroke-opacity=\"0.8\"/>\n";
+      svg += "<polyline points=\"" + points + "\" stroke=\"" + colour +
+             "\" stroke-width=\"2.5\"/>\n";
+      from = to;
+    }
   }
   // Markers above every line: squares at the ends, circles at the starts.
   for (std::size_t t = 0; t < image.tracks.size(); ++t) {
@@ -321,13 +423,13 @@ std::string svg_text(const DecodedImage& image, const std::string& name) {
            "\" text-anchor=\"middle\" font-size=\"16\" fill=\"#6b6b6b\">"
            "No points</text>\n";
   }
-  scale_bar(frame, svg);
+  scale_bar(frame, band_top, svg);
   svg += "<rect x=\"" + num(kFrameLeft) + "\" y=\"" + num(kFrameTop) +
          "\" width=\"" + num(kFrameWidth) + "\" height=\"" + num(frame.height) +
          "\" fill=\"none\" stroke=\"#b9b5aa\" stroke-width=\"1\"/>\n";
-  svg += "<g font-size=\"13\" fill=\"#333333\">\n";
+  svg += "<g font-size=\"" + num(kTextSize) + "\" fill=\"#333333\">\n";
   for (std::size_t i = 0; i < caption.size(); ++i) {
-    svg += "<text x=\"" + num(kFrameLeft) + "\" y=\"" +
+    svg += "<text x=\"" + num(kCaptionLeft) + "\" y=\"" +
            num(caption_top + kLineHeight * static_cast<double>(i)) + "\">" +
            caption[i] + "</text>\n";
   }
