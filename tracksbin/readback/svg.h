@@ -8,7 +8,10 @@
 // track has its own colour, a circle at its start and a square at its
 // end.  A light graticule with degree labels, a scale bar
 // in km (on the sphere of decoded_image.h) and a caption with the summary
-// go with it.
+// go with it; the scale bar and the caption lie below the plot, so they
+// never cover a track, in text about 11 px high when the picture is shown
+// 390 px wide.  Points that, unwound, span more than a turn are drawn in
+// their box instead, each meridian labelled once.
 #ifndef TRACKS_TRACKSBIN_READBACK_SVG_H_
 #define TRACKS_TRACKSBIN_READBACK_SVG_H_
 
