@@ -149,7 +149,7 @@ TEST_F(TracksbinMakeTest, SplitsDaysOnTheClockAsked) {
   if (!through_launcher()) {
     cases.push_back({{"TZ=MSK-3"},
                      {},
-                     "Times in MSK\n",
+                     "Times in UTC+03:00\n",
                      "Track 1: 2 points, 0.1 km, 2026-07-01 23:30 to "
                      "2026-07-01 23:45\n"});
   }

@@ -83,12 +83,13 @@ std::vector<std::string> files_in(const std::string& folder,
   return names;
 }
 
-// A key that two names of one file share: the absolute, normalized path,
-// any case on Windows.
+// A key that two names of one file share: the absolute path, normalized
+// as text, any case on Windows.  Links are not followed: the page names
+// each file by a link of its own, and a file system in memory may resolve
+// them all alike.
 std::string file_key(const std::string& name) {
   std::error_code error;
-  fs::path path =
-      fs::weakly_canonical(fs::absolute(utf8_path(name), error), error);
+  fs::path path = fs::absolute(utf8_path(name), error).lexically_normal();
   std::string key = error ? name : utf8_text(path);
   if (fs::path::preferred_separator == '\\') {
     for (char& c : key) c = lower(c);

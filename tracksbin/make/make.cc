@@ -673,21 +673,9 @@ std::vector<bool> MakeRun::left_out_tracks(const MakeOptions& options,
 // zone then, or the offset (always on Windows, whose zone names are long
 // and in the system's code page).
 std::string MakeRun::zone_name(std::int64_t utc) {
-#ifndef _WIN32
-  if (local_.is_machine_zone()) {
-    std::int64_t seconds = floor_div(utc, 1000);
-    if (seconds >= std::numeric_limits<std::time_t>::min() &&
-        seconds <= std::numeric_limits<std::time_t>::max()) {
-      std::time_t time = static_cast<std::time_t>(seconds);
-      std::tm fields{};
-      char name[64] = "";
-      if (localtime_r(&time, &fields) != nullptr &&
-          std::strftime(name, sizeof name, "%Z", &fields) > 0) {
-        return name;
-      }
-    }
-  }
-#endif
+  // The offset, not the zone's abbreviation: the C libraries of Linux,
+  // Windows and the page name zones each their own way, and the summary is
+  // the same bytes on all of them.
   std::int64_t minutes = local_.offset_at(utc) / 60000;
   std::int64_t size = minutes < 0 ? -minutes : minutes;
   char text[32];

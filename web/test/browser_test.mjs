@@ -500,29 +500,20 @@ try {
       await page.click('#lang-en');
       await page.setViewport({width: 1280, height: 900});
 
-      // A GPX with a route and no track: the page offers to take the route.
+      // A GPX with a route and no track: its route is taken as a track, and
+      // the list says so.
       const routeNative = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', 'route.gpx'],
-                                    [routeOnly], []);
-      const routeTaken = runNative('tracksbin', ['make', '-o', 'Tracks.bin', '-d', '1000', '--routes',
-                                                 'route.gpx'], [routeOnly], ['Tracks.bin']);
-      const refused = await convertInPage([routeOnly], 'make', 1000);
+                                    [routeOnly], ['Tracks.bin']);
+      const routed = await convertInPage([routeOnly], 'make', 1000);
       const routeItem = (await listed())[0];
-      check(/only 1 route \(3 points\)/.test(routeItem.detail) &&
-            await page.$eval('#routes-choice', (e) => !e.hidden),
-            `a file of routes says so in the list, and the routes choice shows: "${routeItem.detail}"`);
-      check(refused.state === 'failed' && refused.exit === String(routeNative.status) &&
-            /routes .* but no recorded tracks/.test(refused.status) && !/--routes|exit status/.test(refused.status) &&
-            refused.action === 'Take routes as tracks and convert again' &&
-            refused.messages === routeNative.out.toString() + routeNative.err.toString(),
-            `a routes-only refusal offers to take the routes: "${refused.status}"`);
+      check(/routes are taken as tracks/.test(routeItem.detail),
+            `a file of routes and no track says so in the list: "${routeItem.detail}"`);
+      check(routeNative.status === 0 && routed.state === 'done' &&
+            (await download('#get-bin')).bytes.equals(routeNative.files['Tracks.bin']),
+            `its routes make tracksbin make's image: "${routed.status}"`);
       await page.setViewport({width: 390, height: 844});
       await page.screenshot({path: path.join(SHOTS, 'routes-en-phone.png'), fullPage: true});
       await page.setViewport({width: 1280, height: 900});
-      const taken = await outcome('#status-action');
-      check(taken.state === 'done' && await page.$eval('#routes', (e) => e.checked) &&
-            (await download('#get-bin')).bytes.equals(routeTaken.files['Tracks.bin']),
-            'taking the routes as tracks makes tracksbin make --routes\'s image');
-      await page.click('#routes');
 
       // Only unreadable files: nothing runs, the page says why.
       const none = await convertInPage([notes], 'make', 1000);
@@ -803,9 +794,10 @@ try {
           },
           ['--from', '2026-07-01T21:30', '--to', '2026-07-02', '--clean', '--max-speed', '200',
            '--utc-offset', '+03:00']);
-      // Dates that take no point: said in plain words.
+      // Dates that take no point: said in plain words.  (A point without a
+      // time is kept whatever the dates, so a file timed throughout.)
       await clearList();
-      await addFiles([days]);
+      await addFiles([sample('sample.gpx')]);
       await resetChoices();
       await setValue('from-date', '2030-01-01');
       const nothing = await outcome();
