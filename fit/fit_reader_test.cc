@@ -141,10 +141,7 @@ TEST(FitReader, LooksLikeFit) {
       {fit.substr(0, 8) + ".FTT" + fit.substr(12), false},
   };
   for (const auto& c : cases) {
-    FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(),
-                  -1,
-                  {}};
+    FileHead head = head_of(c.head, -1);
     EXPECT_EQ(looks_like_fit(head), c.fit) << c.head.size();
   }
 }

@@ -129,8 +129,7 @@ TEST(GeoJsonReader, LooksLikeGeoJson) {
       {"", false},
   };
   for (const auto& c : cases) {
-    FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(), -1, ""};
+    FileHead head = head_of(c.head, -1);
     EXPECT_EQ(looks_like_geojson(head), c.geojson) << c.head;
   }
 }

@@ -105,10 +105,7 @@ TEST(IgcReader, RecognisedByItsFirstLines) {
       {"", false},
   };
   for (const Case& c : cases) {
-    FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(),
-                  static_cast<std::int64_t>(c.head.size()),
-                  {}};
+    FileHead head = head_of(c.head);
     EXPECT_EQ(looks_like_igc(head), c.igc) << c.head;
   }
 }

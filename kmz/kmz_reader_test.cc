@@ -129,10 +129,7 @@ TEST(KmzReader, LooksLikeKmzByTheZipHeader) {
       {"PK", false},
   };
   for (const auto& c : cases) {
-    FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(),
-                  static_cast<std::int64_t>(c.head.size()),
-                  {}};
+    FileHead head = head_of(c.head);
     EXPECT_EQ(looks_like_kmz(head), c.kmz) << c.head.substr(0, 8);
   }
 }

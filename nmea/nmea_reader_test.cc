@@ -153,10 +153,7 @@ TEST(NmeaReader, RecognisedByItsFirstLines) {
       {"", false},
   };
   for (const Case& c : cases) {
-    FileHead head{reinterpret_cast<const unsigned char*>(c.head.data()),
-                  c.head.size(),
-                  static_cast<std::int64_t>(c.head.size()),
-                  {}};
+    FileHead head = head_of(c.head);
     EXPECT_EQ(looks_like_nmea(head), c.nmea) << c.head;
   }
 }

@@ -2,6 +2,7 @@
 #ifndef TRACKS_TESTS_TRACK_FILE_TEXT_H_
 #define TRACKS_TESTS_TRACK_FILE_TEXT_H_
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +96,14 @@ inline std::string warnings_text(const TrackFile& file) {
     text += (text.empty() ? "" : "|") + w;
   }
   return text;
+}
+
+// The head of a file that is `bytes` whole, for the recognition tests.
+inline FileHead head_of(const std::string& bytes, std::int64_t file_size = -2) {
+  return {reinterpret_cast<const unsigned char*>(bytes.data()),
+          std::min(bytes.size(), kFileHeadSize),
+          file_size == -2 ? static_cast<std::int64_t>(bytes.size()) : file_size,
+          {}};
 }
 
 // What one reader makes of the bytes.

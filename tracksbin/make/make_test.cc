@@ -200,6 +200,7 @@ TEST(Make, MergesFilesInOrderEachStartingATrack) {
 
 struct BreakCase {
   const char* name;
+  std::vector<GeoPoint> points;
   std::vector<std::string> options;
   std::vector<bool> starts;
 };
@@ -207,15 +208,12 @@ void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class BreakTest : public testing::TestWithParam<BreakCase> {};
 
-// Steps north of 500 m, 1500 m and 900 m (at 111195 m per degree).
+// A step longer than the break distance starts a track; a step across the
+// 180th meridian is as long as it is on the ground.
 TEST_P(BreakTest, SplitsTracksAtLongSteps) {
   Folder dir;
   FakeReader files;
-  const double m = 1.0 / 111195.48679259;
-  files.add(
-      dir / "walk.gpx",
-      file("gpx",
-           {track({{0, 0}, {500 * m, 0}, {2000 * m, 0}, {2900 * m, 0}})}));
+  files.add(dir / "walk.gpx", file("gpx", {track(GetParam().points)}));
   std::vector<std::string> args = GetParam().options;
   args.insert(args.end(), {"-o", dir / "T.bin", dir / "walk.gpx"});
   MakeResult run = make(files, args);
@@ -227,66 +225,45 @@ TEST_P(BreakTest, SplitsTracksAtLongSteps) {
   EXPECT_EQ(GetParam().starts, starts);
 }
 
+// Steps north of 500 m, 1500 m and 900 m (at 111195 m per degree).
+constexpr double m = 1.0 / 111195.48679259;
+const std::vector<GeoPoint> kWalk = {
+    {0, 0}, {500 * m, 0}, {2000 * m, 0}, {2900 * m, 0}};
+// Steps of 0.008 degree (890 m) on the equator, of 2261, 2714 and 4070 m
+// at 65 N, and one from 170 E to 170 W (2224 km).
+const std::vector<GeoPoint> kChukotka = {
+    {65, 179.9}, {65, 179.95}, {65, -179.99}, {65, -179.9}};
+
 INSTANTIATE_TEST_SUITE_P(
     Distances, BreakTest,
     testing::Values(
-        BreakCase{"default", {}, {true, false, true, false}},
-        BreakCase{"d1500", {"-d", "1500"}, {true, false, false, false}},
-        BreakCase{"d899", {"-d899"}, {true, false, true, true}},
-        BreakCase{"off", {"-d", "0"}, {true, false, false, false}},
-        BreakCase{"negative", {"-d", "-5"}, {true, false, false, false}}));
-
-struct DateLineCase {
-  const char* name;
-  std::vector<GeoPoint> points;
-  const char* distance;
-  std::vector<bool> starts;
-};
-void PrintTo(const DateLineCase& c, std::ostream* os) { *os << c.name; }
-
-class DateLineBreakTest : public testing::TestWithParam<DateLineCase> {};
-
-// A step across the 180th meridian is as long as it is on the ground.
-TEST_P(DateLineBreakTest, MeasuresStepsTheShortWayRound) {
-  Folder dir;
-  FakeReader files;
-  files.add(dir / "walk.gpx", file("gpx", {track(GetParam().points)}));
-  MakeResult run = make(files, {"-d", GetParam().distance, "-o", dir / "T.bin",
-                                dir / "walk.gpx"});
-  ASSERT_EQ(0, run.status) << run.err;
-  std::vector<bool> starts;
-  for (const Slot& s : slots(Folder::read(dir / "T.bin"))) {
-    starts.push_back(s.starts);
-  }
-  EXPECT_EQ(GetParam().starts, starts);
-}
-
-// Steps of 0.008 degree (890 m) on the equator, of 2261, 2714 and 4070 m
-// at 65 N, and one from 170 E to 170 W (2224 km).
-INSTANTIATE_TEST_SUITE_P(
-    Steps, DateLineBreakTest,
-    testing::Values(
-        DateLineCase{
-            "east", {{0, 179.996}, {0, -179.996}}, "1000", {true, false}},
-        DateLineCase{
-            "west", {{0, -179.996}, {0, 179.996}}, "1000", {true, false}},
-        DateLineCase{
-            "from_minus_180", {{0, -180}, {0, 179.992}}, "1000", {true, false}},
-        DateLineCase{"longer_than_the_distance",
-                     {{0, 179.996}, {0, -179.996}},
-                     "800",
-                     {true, true}},
-        DateLineCase{"chukotka",
-                     {{65, 179.9}, {65, 179.95}, {65, -179.99}, {65, -179.9}},
-                     "5000",
-                     {true, false, false, false}},
-        DateLineCase{"chukotka_cut",
-                     {{65, 179.9}, {65, 179.95}, {65, -179.99}, {65, -179.9}},
-                     "2500",
-                     {true, false, true, true}},
-        DateLineCase{
-            "wide_step", {{0, 170}, {0, -170}}, "1000000", {true, true}},
-        DateLineCase{"off", {{0, 170}, {0, -170}}, "0", {true, false}}));
+        BreakCase{"default", kWalk, {}, {true, false, true, false}},
+        BreakCase{"d1500", kWalk, {"-d", "1500"}, {true, false, false, false}},
+        BreakCase{"d899", kWalk, {"-d899"}, {true, false, true, true}},
+        BreakCase{"off", kWalk, {"-d", "0"}, {true, false, false, false}},
+        BreakCase{"negative", kWalk, {"-d", "-5"}, {true, false, false, false}},
+        BreakCase{"east", {{0, 179.996}, {0, -179.996}}, {}, {true, false}},
+        BreakCase{"west", {{0, -179.996}, {0, 179.996}}, {}, {true, false}},
+        BreakCase{
+            "from_minus_180", {{0, -180}, {0, 179.992}}, {}, {true, false}},
+        BreakCase{"longer_than_the_distance",
+                  {{0, 179.996}, {0, -179.996}},
+                  {"-d", "800"},
+                  {true, true}},
+        BreakCase{
+            "chukotka", kChukotka, {"-d", "5000"}, {true, false, false, false}},
+        BreakCase{"chukotka_cut",
+                  kChukotka,
+                  {"-d", "2500"},
+                  {true, false, true, true}},
+        BreakCase{"wide_step",
+                  {{0, 170}, {0, -170}},
+                  {"-d", "1000000"},
+                  {true, true}},
+        BreakCase{"wide_step_off",
+                  {{0, 170}, {0, -170}},
+                  {"-d", "0"},
+                  {true, false}}));
 
 struct UsageCase {
   std::vector<std::string> args;
