@@ -120,7 +120,7 @@ void read_igc(InputStream& input, const ReadOptions& /*options*/,
     if (tod < last_tod) ++days;  // past midnight
     last_tod = tod;
     if (dated) {
-      point.time = days * kMsPerDay + tod;
+      point.time = days * kMillisecondsPerDay + tod;
     } else {
       undated.add(lines.number());
     }

@@ -49,18 +49,6 @@ std::string tally_warning(const LineTally& tally, const char* one,
   return text + std::to_string(tally.first_line);
 }
 
-std::int64_t days_from_civil(int year, int month, int day) {
-  // Years from March on, so that the leap day ends a year.
-  std::int64_t y = month <= 2 ? year - 1 : year;
-  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  std::int64_t year_of_era = y - era * 400;
-  std::int64_t day_of_year =
-      (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  std::int64_t day_of_era =
-      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era - 719468;
-}
-
 bool digits_value(const char* text, int count, int& value) {
   value = 0;
   for (int i = 0; i < count; ++i) {

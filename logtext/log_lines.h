@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/calendar.h"
 #include "core/input_stream.h"
 
 namespace tracks {
@@ -57,11 +58,6 @@ struct LineTally {
 // `what` says what they are and what became of them.
 std::string tally_warning(const LineTally& tally, const char* one,
                           const char* many, const char* what);
-
-inline constexpr std::int64_t kMsPerDay = 86400000;
-
-// Days from 1970-01-01 to a date of the Gregorian calendar.
-std::int64_t days_from_civil(int year, int month, int day);
 
 // The date written DDMMYY at `text` (six bytes are read) as days from
 // 1970-01-01; yy from 80 on is 19yy, below it 20yy.  False when they are not

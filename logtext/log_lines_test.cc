@@ -89,7 +89,7 @@ TEST(LogLines, DatesAndTimes) {
   }
   std::int64_t ms = -1;
   EXPECT_TRUE(hhmmss_ms("235959", ms));
-  EXPECT_EQ(ms, kMsPerDay - 1000);
+  EXPECT_EQ(ms, kMillisecondsPerDay - 1000);
   for (const char* wrong : {"240000", "236000", "235960", "12345x"}) {
     EXPECT_FALSE(hhmmss_ms(wrong, ms)) << wrong;
   }

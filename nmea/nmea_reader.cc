@@ -14,7 +14,7 @@ namespace {
 
 // Sentences are at most 82 bytes; a line keeps room for bytes before its $.
 constexpr std::size_t kLineKept = 512;
-constexpr std::int64_t kHalfDay = kMsPerDay / 2;
+constexpr std::int64_t kHalfDay = kMillisecondsPerDay / 2;
 constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 
 int hex_value(char c) {
@@ -143,7 +143,7 @@ class FixTrack {
     last_tod_ = tod;
     GeoPoint point = position;
     // A point waiting for a date holds its time of day meanwhile.
-    point.time = dated_ ? days_ * kMsPerDay + tod : tod;
+    point.time = dated_ ? days_ * kMillisecondsPerDay + tod : tod;
     points_.push_back(point);
   }
 
@@ -164,7 +164,7 @@ class FixTrack {
     for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
       if (it->time > tod + kHalfDay) --days;
       tod = it->time;
-      it->time = days * kMsPerDay + tod;
+      it->time = days * kMillisecondsPerDay + tod;
     }
   }
 
